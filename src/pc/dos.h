@@ -1,0 +1,96 @@
+// MS-DOS file services with DOS semantics: handles, drive letters, "\" separators,
+// case-insensitive 8.3 names, find first/next, DOS error codes and the critical-error
+// call-out. Drives are host directories; nothing outside them is reachable.
+// Every call returns a DOS error code, 0 for success.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pc::dos {
+
+enum Error : uint16_t {
+    ok = 0,
+    invalid_function = 1,
+    file_not_found = 2,
+    path_not_found = 3,
+    too_many_open_files = 4,
+    access_denied = 5,
+    invalid_handle = 6,
+    invalid_access = 12,
+    invalid_drive = 15,
+    removing_current_directory = 16,
+    no_more_files = 18,
+    write_protect = 19,       // reported after a critical error that was failed
+    not_ready = 21,
+    general_failure = 31,
+    fail_on_int24 = 83,
+};
+
+// Standard handles open at start: 0 CON in, 1 CON out, 2 CON err, 3 AUX, 4 PRN.
+constexpr uint16_t stdin_handle = 0, stdout_handle = 1, stderr_handle = 2,
+                   aux_handle = 3, prn_handle = 4;
+constexpr int max_handles = 20;
+
+enum OpenMode : uint8_t { read_only = 0, write_only = 1, read_write = 2 };
+enum Seek : uint8_t { from_start = 0, from_current = 1, from_end = 2 };
+
+enum Attr : uint8_t {
+    attr_read_only = 0x01, attr_hidden = 0x02, attr_system = 0x04,
+    attr_volume = 0x08, attr_directory = 0x10, attr_archive = 0x20,
+};
+
+uint16_t create(const char* path, uint8_t attributes, uint16_t& handle);   // 3Ch: truncates
+uint16_t open(const char* path, uint8_t mode, uint16_t& handle);           // 3Dh
+uint16_t close(uint16_t handle);                                           // 3Eh
+uint16_t read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);        // 3Fh
+uint16_t write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done); // 40h; count 0 truncates at the position
+uint16_t seek(uint16_t handle, int32_t offset, uint8_t whence, uint32_t& position); // 42h
+uint16_t remove(const char* path);                                         // 41h
+uint16_t get_attributes(const char* path, uint8_t& attributes);            // 4300h
+uint16_t ioctl_output_ready(uint16_t handle, bool& ready);                 // 4407h
+
+// The disk transfer area of find first / find next, laid out as DOS lays it out.
+#pragma pack(push, 1)
+struct FindData {
+    uint8_t reserved[21];  // the search state (this machine keeps its own behind it)
+    uint8_t attributes;
+    uint16_t time;
+    uint16_t date;
+    uint32_t size;
+    char name[13];         // upper-case 8.3 name, zero-terminated
+};
+#pragma pack(pop)
+static_assert(sizeof(FindData) == 43, "the DTA is 43 bytes");
+
+uint16_t find_first(const char* pattern, uint8_t attributes, FindData& dta); // 4Eh
+uint16_t find_next(FindData& dta);                                           // 4Fh
+
+uint8_t current_drive();                                  // 19h: 0 = A
+uint16_t set_current_drive(uint8_t drive);                // 0Eh: 0 = A; invalid_drive when not mounted
+uint16_t current_directory(uint8_t drive, std::string& dir); // 47h: drive 0 = default, 1 = A; no drive, no leading "\"
+uint16_t change_directory(const char* path);              // 3Bh
+bool drive_mounted(uint8_t drive);                        // 0 = A
+
+uint16_t version();                  // 30h: AX with the major version in the low byte (5.0 -> 0x0005)
+uint32_t free_memory_bytes();        // the free conventional memory reported by the machine
+
+// Interrupt 24h: the handler gets the DOS error code (low byte of DI), AX (bit 7 of AH
+// set for a device, AL the drive for a disk) and the device header (18 bytes, the
+// 8-byte name at offset 10). It answers 0 ignore, 1 retry, 3 fail.
+using CriticalHandler = int (*)(uint16_t error, uint16_t ax, const uint8_t* device_header);
+void set_critical_handler(CriticalHandler handler); // nullptr: fail without asking
+// Interrupt 23h: called when Ctrl-Break was pressed and DOS checks for it; returns
+// true to go on. Without a handler a break ends the program.
+using BreakHandler = bool (*)();
+void set_break_handler(BreakHandler handler);
+
+// Fault injection for tests (also set from the machine's configuration).
+void set_printer_fault(bool offline, bool out_of_paper);
+void set_write_protect(char drive_letter, bool on);
+
+// Host path of a DOS path, for tests and tools; empty when the path is not reachable.
+std::string host_path(const char* dos_path);
+
+void dos_reset();   // power-on state under machine_config()
+
+} // namespace pc::dos

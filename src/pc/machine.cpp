@@ -1,0 +1,48 @@
+#include "pc/machine.h"
+
+#include "host/host.h"
+#include "pc/bda.h"
+#include "pc/clock.h"
+#include "pc/dos.h"
+#include "pc/keyboard.h"
+#include "pc/speaker.h"
+#include "pc/video.h"
+
+#include <stdexcept>
+
+namespace pc {
+
+namespace {
+struct Machine {
+    Config config;
+    host::Host* host = nullptr;
+};
+Machine machine;
+} // namespace
+
+void machine_exit(int status) { throw Exit{status}; }
+
+void machine_reset(const Config& config) {
+    machine.config = config;
+    bda_reset();
+    clock_reset();
+    keyboard_reset();
+    speaker_reset();
+    video_reset();
+    dos::dos_reset();
+}
+
+const Config& machine_config() { return machine.config; }
+
+void machine_attach_host(host::Host* h) { machine.host = h; }
+
+host::Host& machine_host() {
+    if (!machine.host) throw std::logic_error("the machine has no host attached");
+    return *machine.host;
+}
+
+void trace(const std::string& line) {
+    if (machine.host) machine.host->trace(line);
+}
+
+} // namespace pc

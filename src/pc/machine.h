@@ -1,0 +1,58 @@
+// The stand-in PC: configuration, start, the attached host and the way out.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host { class Host; }
+
+namespace pc {
+
+enum class Adapter { vga, mcga, ega, ega_mono, cga, mda, hercules };
+
+struct DriveMount {
+    char letter;        // 'A'..'Z'
+    std::string dir;    // host directory that the drive shows
+    bool read_only = false;
+};
+
+struct PrinterConfig {
+    enum class Kind { file, pipe, none } kind = Kind::file;
+    std::string target; // host file path (appended) or shell command
+};
+
+struct Faults {
+    bool printer_offline = false;        // PRN not ready
+    bool printer_paper = false;          // PRN out of paper
+    std::string write_protect;           // drive letters that refuse writes
+};
+
+struct Config {
+    Adapter adapter = Adapter::vga;
+    int start_bios_mode = -1;            // -1: 3, or 7 for a monochrome set-up
+    int memory_kb = 600;                 // free conventional memory reported
+    std::vector<DriveMount> drives;      // empty: C: is the host's current directory
+    char current_drive = 'C';
+    PrinterConfig printer;
+    Faults faults;
+    uint32_t start_ticks_of_day = 0x0F0000; // BIOS time of day at power-on (ticks since midnight)
+};
+
+// Thrown to end the program from anywhere; the entry point catches it.
+struct Exit {
+    int status;
+};
+[[noreturn]] void machine_exit(int status);
+
+// Resets every device to its power-on state under `config` (tests call it for a fresh machine).
+void machine_reset(const Config& config);
+const Config& machine_config();
+
+// The host that supplies time, keys and the speaker. Must be set before the system runs.
+void machine_attach_host(host::Host* h);
+host::Host& machine_host();
+
+// Writes a line of the run's trace to the host.
+void trace(const std::string& line);
+
+} // namespace pc
