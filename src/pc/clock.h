@@ -12,9 +12,10 @@ constexpr uint32_t ticks_per_day = 0x1800B0;
 uint32_t clock_ticks();            // ticks since the machine started (no wrap at midnight)
 uint64_t clock_tick_time_us(uint32_t tick); // host time at which tick number `tick` begins
 uint32_t clock_ticks_of_day();     // BIOS time of day: ticks since midnight
-void clock_delay_ms(uint32_t ms);  // the run-time library's delay()
+void clock_delay_ms(uint32_t ms);  // the run-time library's delay(): host time passes
 uint32_t clock_seconds();          // seconds since machine start plus a fixed epoch, for seeding
-void clock_int1a(Regs& r);         // function 0: CX:DX ticks of day, AL midnight flag (cleared)
+void clock_int1a(Regs& r);         // function 0: CX:DX ticks of day, AL midnight flag (cleared);
+                                   // function 1: set the ticks of day to CX:DX
 void clock_reset();
 
 } // namespace pc

@@ -15,12 +15,19 @@ void fpu_disarm_traps();   // tests
 bool fpu_traps_armed();
 
 // While one lives, faults do not trap; they only raise flags that fpu_faults() reports.
+// On leaving, the trap state before it comes back; when that state traps, the flags the
+// stretch raised are cleared first, otherwise they are kept (an enclosing stretch sees them).
 class FpuQuiet {
 public:
     FpuQuiet();
     ~FpuQuiet();
     FpuQuiet(const FpuQuiet&) = delete;
     FpuQuiet& operator=(const FpuQuiet&) = delete;
+
+private:
+    int saved_traps_;        // fenv exceptions that trapped before
+    bool saved_denormal_;    // the denormal-operand trap was armed before
+    unsigned saved_faults_;  // fpu_faults() before
 };
 
 // The fault flags raised since the quiet stretch began (or since the last clear).
@@ -29,13 +36,32 @@ void fpu_clear_faults();
 
 // Makes sure `v` has been computed before anything after this call (use it on a step's
 // result before asking fpu_faults()).
+// The empty asm takes the value in a floating-point register, so the operation that made
+// it must have run; the memory clobber keeps later flag reads after it.
+#if defined(__x86_64__) || defined(__SSE2_MATH__)
+#define PC_FPU_REG "+x"
+#elif defined(__aarch64__)
+#define PC_FPU_REG "+w"
+#endif
+#ifdef PC_FPU_REG
 inline double fpu_settle(double v) {
-    asm volatile("" : "+x"(v) : : "memory");
+    asm volatile("" : PC_FPU_REG(v) : : "memory");
     return v;
 }
 inline float fpu_settle(float v) {
-    asm volatile("" : "+x"(v) : : "memory");
+    asm volatile("" : PC_FPU_REG(v) : : "memory");
     return v;
 }
+#undef PC_FPU_REG
+#else
+inline double fpu_settle(double v) {
+    volatile double t = v;
+    return t;
+}
+inline float fpu_settle(float v) {
+    volatile float t = v;
+    return t;
+}
+#endif
 
 } // namespace pc

@@ -16,7 +16,9 @@ std::size_t keyboard_pending();
 bool keyboard_break_pending();     // a Ctrl-Break not yet seen by DOS
 void keyboard_clear_break();
 
-void keyboard_int16(Regs& r);      // functions 0 (read), 1 (status), 2 (shift state)
+// Functions 0 (read: waits through the host), 1 (status: a polling loop of empty polls
+// lets the host idle until the next tick, see keyboard.cpp), 2 (shift state: 0).
+void keyboard_int16(Regs& r);
 void keyboard_delay_happened();    // a delay ran: the next empty poll is not an idle loop
 void keyboard_reset();
 

@@ -1,6 +1,7 @@
 #include "pc/memory.h"
 
 #include "pc/bda.h"
+#include "pc/clock.h"
 #include "pc/video.h"
 
 #include <array>
@@ -11,7 +12,11 @@ namespace {
 std::array<uint8_t, 256> bda;
 } // namespace
 
-uint8_t bda_read(uint16_t offset) { return offset < bda.size() ? bda[offset] : 0xFF; }
+uint8_t bda_read(uint16_t offset) {
+    // The timer count at 6Ch lives in the clock; the BIOS keeps it here.
+    if (offset >= 0x6C && offset < 0x70) return (clock_ticks_of_day() >> (8 * (offset - 0x6C))) & 0xFF;
+    return offset < bda.size() ? bda[offset] : 0xFF;
+}
 void bda_write(uint16_t offset, uint8_t value) {
     if (offset < bda.size()) bda[offset] = value;
 }

@@ -9,8 +9,11 @@ constexpr uint32_t pit_hz = 1193182;
 
 uint8_t speaker_port_in(uint16_t port);
 void speaker_port_out(uint16_t port, uint8_t value);
-bool speaker_on();          // bits 0 and 1 of 61h both set (or bit 1 alone: cone out)
-uint32_t speaker_hz();      // frequency of channel 2, 0 when bit 0 gates it off
+// The state last sent to the host: on with the tone's frequency when bits 0 and 1 of 61h
+// are set and channel 2 runs a count in mode 3; on with 0 Hz when bit 1 alone is set (the
+// cone held out, as the noise clicks it); off with 0 Hz otherwise.
+bool speaker_on();
+uint32_t speaker_hz();
 void speaker_reset();
 
 } // namespace pc
