@@ -1,7 +1,16 @@
 // MS-DOS file services with DOS semantics: handles, drive letters, "\" separators,
 // case-insensitive 8.3 names, find first/next, DOS error codes and the critical-error
 // call-out. Drives are host directories; nothing outside them is reachable.
-// Every call returns a DOS error code, 0 for success.
+// Every call returns a DOS error code, 0 for success. Before each call a pending
+// Ctrl-Break goes to the break handler.
+//
+// Drives: machine_config().drives, or, when that is empty, C: showing the host's current
+// directory at the time of the reset. A drive whose host directory is missing is there
+// but not ready (a drive without its diskette). A file operation on a drive that is not
+// ready, or on a letter with nothing mounted, raises "not ready" through the
+// critical-error handler; changing to, or asking the directory of, a letter with nothing
+// mounted gives invalid_drive. Host names that are not 8.3 names as they stand, special
+// files and links that lead outside the drive are not there for DOS.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,7 +29,8 @@ enum Error : uint16_t {
     invalid_drive = 15,
     removing_current_directory = 16,
     no_more_files = 18,
-    write_protect = 19,       // reported after a critical error that was failed
+    write_protect = 19,       // extended errors of critical errors; the calls here answer
+                              // a failed critical error with fail_on_int24
     not_ready = 21,
     general_failure = 31,
     fail_on_int24 = 83,
@@ -44,10 +54,11 @@ uint16_t open(const char* path, uint8_t mode, uint16_t& handle);           // 3D
 uint16_t close(uint16_t handle);                                           // 3Eh
 uint16_t read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);        // 3Fh
 uint16_t write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done); // 40h; count 0 truncates at the position
-uint16_t seek(uint16_t handle, int32_t offset, uint8_t whence, uint32_t& position); // 42h
+uint16_t seek(uint16_t handle, int32_t offset, uint8_t whence, uint32_t& position); // 42h: a move before
+                                                   // the start wraps (32 bits); a read there gives 0 bytes
 uint16_t remove(const char* path);                                         // 41h
 uint16_t get_attributes(const char* path, uint8_t& attributes);            // 4300h
-uint16_t ioctl_output_ready(uint16_t handle, bool& ready);                 // 4407h
+uint16_t ioctl_output_ready(uint16_t handle, bool& ready);                 // 4407h: PRN not ready while faulted
 
 // The disk transfer area of find first / find next, laid out as DOS lays it out.
 #pragma pack(push, 1)
@@ -62,6 +73,9 @@ struct FindData {
 #pragma pack(pop)
 static_assert(sizeof(FindData) == 43, "the DTA is 43 bytes");
 
+// Matches come in the order of their DOS names ("." and ".." first below the root);
+// find_first gives no_more_files when nothing matches, path_not_found for a missing
+// directory, invalid_drive for a letter with nothing mounted. No drive has a volume label.
 uint16_t find_first(const char* pattern, uint8_t attributes, FindData& dta); // 4Eh
 uint16_t find_next(FindData& dta);                                           // 4Fh
 
@@ -76,7 +90,10 @@ uint32_t free_memory_bytes();        // the free conventional memory reported by
 
 // Interrupt 24h: the handler gets the DOS error code (low byte of DI), AX (bit 7 of AH
 // set for a device, AL the drive for a disk) and the device header (18 bytes, the
-// 8-byte name at offset 10). It answers 0 ignore, 1 retry, 3 fail.
+// 8-byte name at offset 10). It answers 0 ignore, 1 retry, 3 fail (the call returns
+// fail_on_int24); 2 abort ends the program. Ignore is honoured where the call can go on
+// as if done (a write counts its bytes, a delete reports success) and is a fail
+// elsewhere (AH bit 5 tells which).
 using CriticalHandler = int (*)(uint16_t error, uint16_t ax, const uint8_t* device_header);
 void set_critical_handler(CriticalHandler handler); // nullptr: fail without asking
 // Interrupt 23h: called when Ctrl-Break was pressed and DOS checks for it; returns

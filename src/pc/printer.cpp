@@ -1,0 +1,109 @@
+#include "pc/printer.h"
+
+#include "pc/machine.h"
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+namespace pc {
+
+namespace {
+
+constexpr const char* default_file_name = "nestplan-print.txt";
+
+struct Printer {
+    PrinterConfig::Kind kind = PrinterConfig::Kind::file;
+    std::string target;          // absolute host file, or the command
+    std::FILE* out = nullptr;    // the open file or pipe, opened at the first byte
+    bool is_pipe = false;
+    bool offline = false;
+    bool out_of_paper = false;
+
+    void close() {
+        if (!out) return;
+        if (is_pipe) pclose(out);
+        else std::fclose(out);
+        out = nullptr;
+        is_pipe = false;
+    }
+    ~Printer() { close(); }
+};
+Printer printer;
+
+std::string host_current_dir_file() {
+    std::error_code ec;
+    auto dir = std::filesystem::current_path(ec);
+    if (ec) return default_file_name;
+    return (dir / default_file_name).string();
+}
+
+// Opens the destination; false when it cannot be reached (the printer is not ready).
+bool open_destination() {
+    if (printer.out) return true;
+    if (printer.kind == PrinterConfig::Kind::file) {
+        printer.out = std::fopen(printer.target.c_str(), "ab");
+        printer.is_pipe = false;
+    } else {
+        // A reader that goes away must give a write error here, not end the program.
+        std::signal(SIGPIPE, SIG_IGN);
+        std::fflush(nullptr);   // the command must not inherit buffered output twice
+        printer.out = popen(printer.target.c_str(), "w");
+        printer.is_pipe = printer.out != nullptr;
+    }
+    return printer.out != nullptr;
+}
+
+} // namespace
+
+uint8_t printer_send(const uint8_t* bytes, std::size_t count, std::size_t& sent) {
+    sent = 0;
+    if (printer.offline) return printer_not_ready;
+    if (printer.out_of_paper) return printer_out_of_paper;
+    if (printer.kind == PrinterConfig::Kind::none) {
+        sent = count;
+        return printer_ok;
+    }
+    if (count == 0) return printer_ok;
+    if (!open_destination()) return printer_not_ready;
+    const std::size_t written = std::fwrite(bytes, 1, count, printer.out);
+    if (written < count || std::fflush(printer.out) != 0) {
+        // A broken destination is closed, so that a retry starts it afresh and sends
+        // the bytes of this call again.
+        printer.close();
+        return printer_write_fault;
+    }
+    sent = written;
+    return printer_ok;
+}
+
+bool printer_output_ready() { return !printer.offline && !printer.out_of_paper; }
+
+void printer_set_fault(bool offline, bool out_of_paper) {
+    printer.offline = offline;
+    printer.out_of_paper = out_of_paper;
+}
+
+std::string printer_default_file() { return host_current_dir_file(); }
+
+void printer_close() { printer.close(); }
+
+void printer_reset() {
+    printer.close();
+    const Config& config = machine_config();
+    printer.kind = config.printer.kind;
+    printer.target = config.printer.target;
+    if (printer.kind == PrinterConfig::Kind::file) {
+        if (printer.target.empty()) {
+            printer.target = host_current_dir_file();
+        } else {
+            std::error_code ec;
+            auto absolute = std::filesystem::absolute(printer.target, ec);
+            if (!ec) printer.target = absolute.string();
+        }
+    }
+    printer.offline = config.faults.printer_offline;
+    printer.out_of_paper = config.faults.printer_paper;
+}
+
+} // namespace pc
