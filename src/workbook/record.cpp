@@ -1,0 +1,70 @@
+#include "workbook/record.h"
+
+#include <string>
+
+namespace workbook {
+
+namespace {
+struct RecordState {
+    Workbook record{};
+    std::string name;
+    bool new_workbook = true;
+};
+RecordState state;
+} // namespace
+
+Workbook& record() { return state.record; }
+
+void workbook_reset() {
+    Workbook& w = state.record;
+    w.status = status_incomplete;
+    w.inflation_rate = 0.04f;
+    w.return_rate = 0.09f;
+    w.fed_tax_rate = 0.28f;
+    w.state_tax_rate = 0.0f;
+    w.gross_income = 0.0;
+    w.after_tax_income = 0.0;
+    w.current_age = 0;
+    w.retirement_age = 65;
+    w.retirement_age_unset = 1;
+    w.ret_fed_tax_rate = 0.28f;
+    w.ret_state_tax_rate = 0.0f;
+    w.years_in_retirement = 25;
+    w.expense_mode = expenses_from_ratio;
+    w.living_ratio = 0.7f;
+    for (int k = 0; k < expense_items; ++k) w.retirement_expenses[k] = 0.0;
+    w.living_expenses = 0.0;
+    w.social_security = 0.0;
+    w.social_security_taxable = 1;
+    w.pension = 0.0;
+    w.pension_indexed = 0;
+    w.other_income = 0.0;
+    w.annuity_income = 0.0;
+    w.tax_deferred_savings = 0.0;
+    w.employer_contributions = 0.0;
+    w.taxable_investments = 0.0;
+    w.mortgage_balance = 0.0;
+    w.other_loans = 0.0;
+    w.other_capital_needs = 0.0;
+    w.other_capital_sources = 0.0;
+}
+
+int16_t workbook_is_complete() { return state.record.status; }
+
+void mark_complete() { state.record.status = status_complete; }
+
+const char* current_name() { return state.name.c_str(); }
+
+void set_current_name(std::string_view name) {
+    state.name.assign(name.substr(0, max_name));
+}
+
+bool new_workbook_flag() { return state.new_workbook; }
+
+void set_new_workbook_flag(bool on) { state.new_workbook = on; }
+
+void record_state_reset() {
+    state = RecordState{};
+}
+
+} // namespace workbook

@@ -1,0 +1,181 @@
+#include "workbook/workbook_file.h"
+
+#include "pc/dos.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+namespace workbook {
+
+namespace {
+
+constexpr uint16_t closed = 0xFFFF;    // the handle while no workbook file is open
+constexpr std::size_t scratch_size = 160; // the search path buffer, with its zero
+
+struct FileState {
+    std::string dir;
+    uint16_t handle = closed;
+};
+FileState state;
+
+// A path cut the way DOS programs cut one: "C:" "\DATA\" "PLAN" ".CLV".
+struct PathParts {
+    std::string drive, dir, name, ext;
+};
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+PathParts split_path(std::string_view p) {
+    PathParts parts;
+    if (p.size() >= 2 && p[1] == ':') {
+        parts.drive = std::string(p.substr(0, 2));
+        p.remove_prefix(2);
+    }
+    std::size_t last_sep = std::string_view::npos;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (is_separator(p[i])) last_sep = i;
+    if (last_sep != std::string_view::npos) {
+        parts.dir = std::string(p.substr(0, last_sep + 1));
+        p.remove_prefix(last_sep + 1);
+    }
+    // "." and ".." name directories, not a file with an extension.
+    if (p == "." || p == "..") {
+        parts.dir += std::string(p);
+        return parts;
+    }
+    std::size_t dot = p.rfind('.');
+    if (dot != std::string_view::npos) {
+        parts.ext = std::string(p.substr(dot));
+        p = p.substr(0, dot);
+    }
+    parts.name = std::string(p);
+    return parts;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+void close_if_open() {
+    if (state.handle != closed) pc::dos::close(state.handle);
+    state.handle = closed;
+}
+
+// DOS moves at most 65535 bytes per call; the record is far below that, but a caller's n
+// is not trusted to be.
+int transfer(bool writing, void* buffer, std::size_t n) {
+    if (state.handle == closed) return 1;
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    while (n > 0) {
+        uint16_t chunk = static_cast<uint16_t>(
+            std::min<std::size_t>(n, std::numeric_limits<uint16_t>::max()));
+        uint16_t done = 0;
+        uint16_t err = writing ? pc::dos::write(state.handle, bytes, chunk, done)
+                               : pc::dos::read(state.handle, bytes, chunk, done);
+        if (err != pc::dos::ok || done != chunk) return 1;
+        bytes += chunk;
+        n -= chunk;
+    }
+    return 0;
+}
+
+} // namespace
+
+void workbook_set_dir(std::string_view path) {
+    state.dir.assign(path.substr(0, max_dir));
+}
+
+const char* workbook_dir() { return state.dir.c_str(); }
+
+std::string workbook_path(std::string_view name, std::string_view ext) {
+    std::string out = state.dir;
+    if (!out.empty() && out.back() != ':' && out.back() != '\\') out += '\\';
+    out += name;
+    if (!ext.empty()) {
+        out += '.';
+        out += ext;
+    }
+    return out;
+}
+
+int workbook_find(std::string_view pattern, std::string_view ext) {
+    std::string path = workbook_path(pattern, ext);
+    if (path.size() >= scratch_size) return 1;   // would not fit the search buffer
+    pc::dos::FindData dta{};
+    uint16_t err = pc::dos::find_first(path.c_str(), 0, dta);
+    if (err == pc::dos::ok) return 0;
+    // DOS reports an empty match either way, depending on its version.
+    if (err == pc::dos::file_not_found || err == pc::dos::no_more_files) return -1;
+    return 1;
+}
+
+int dir_check(std::string_view path) {
+    PathParts parts = split_path(path);
+    char letter = parts.drive.empty()
+                      ? static_cast<char>('A' + pc::dos::current_drive())
+                      : static_cast<char>(std::toupper(static_cast<unsigned char>(parts.drive[0])));
+    if (letter < 'A' || letter > 'Z') return -1;
+
+    std::string rebuilt = std::string(1, letter) + ":" + parts.dir + parts.name + parts.ext;
+    if (rebuilt.size() > 2 && rebuilt.back() == '\\') rebuilt.pop_back();
+
+    std::string current;
+    if (pc::dos::current_directory(static_cast<uint8_t>(letter - 'A' + 1), current) != pc::dos::ok)
+        return -1;
+    current = std::string(1, letter) + ":\\" + current;
+
+    if (parts.dir.empty() && parts.name.empty() && parts.ext.empty()) return 0;
+    if (parts.name.empty() && parts.ext.empty() && parts.dir == "\\") return 0;
+    if (same_ignoring_case(rebuilt, current)) return 0;
+
+    uint16_t result = pc::dos::change_directory(rebuilt.c_str());
+    pc::dos::change_directory(current.c_str());
+    return result;
+}
+
+int workbook_create(std::string_view name, std::string_view signature) {
+    close_if_open();
+    std::string path = workbook_path(name);
+    uint16_t handle = 0;
+    uint16_t err = pc::dos::open(path.c_str(), pc::dos::read_only, handle);
+    if (err == pc::dos::ok) {
+        pc::dos::close(handle);
+        return 1;
+    }
+    if (err != pc::dos::file_not_found) return 2;
+    if (pc::dos::create(path.c_str(), 0, handle) != pc::dos::ok) return 2;
+    state.handle = handle;
+    return workbook_write(signature.data(), signature.size()) == 0 ? 0 : 2;
+}
+
+int workbook_open(std::string_view name, std::string_view signature) {
+    close_if_open();
+    std::string path = workbook_path(name);
+    uint16_t handle = 0;
+    uint16_t err = pc::dos::open(path.c_str(), pc::dos::read_write, handle);
+    if (err != pc::dos::ok)
+        return (err == pc::dos::file_not_found || err == pc::dos::path_not_found) ? 3 : 2;
+    state.handle = handle;
+    std::string found(signature.size(), '\0');
+    if (workbook_read(found.data(), found.size()) != 0) return 2;
+    return found == signature ? 0 : 1;
+}
+
+int workbook_read(void* buffer, std::size_t n) { return transfer(false, buffer, n); }
+
+int workbook_write(const void* buffer, std::size_t n) {
+    return transfer(true, const_cast<void*>(buffer), n);
+}
+
+void workbook_close() { close_if_open(); }
+
+bool workbook_file_open() { return state.handle != closed; }
+
+void workbook_file_reset() { state = FileState{}; }
+
+} // namespace workbook

@@ -1,0 +1,56 @@
+// The workbook file layer: the workbook directory, path building, and one open workbook
+// file at a time, all through the machine's DOS services. Nothing here shows anything or
+// ends the program; every operation returns a small code for the dialogs to turn into a
+// message.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace workbook {
+
+constexpr std::string_view workbook_signature = "CBOOK3";
+constexpr std::size_t signature_size = 6;
+constexpr std::size_t max_dir = 114;
+
+// The workbook directory: empty means the current directory of the current drive.
+// Kept as given (at most 114 characters); `workbook_path` adds the separator.
+void workbook_set_dir(std::string_view path);
+const char* workbook_dir();
+
+// Directory + name, then "." + ext when ext is not empty. A "\" goes between directory
+// and name unless the directory is empty or ends in ":" or "\".
+std::string workbook_path(std::string_view name, std::string_view ext = {});
+
+// Looks for the first normal file matching directory + pattern + "." + ext: 0 found,
+// -1 nothing matches, 1 any other failure.
+int workbook_find(std::string_view pattern, std::string_view ext);
+
+// 0 when `path` names an existing directory (or needs no test), -1 when its drive is
+// invalid, else the DOS error of changing into it. Leaves the drive's current directory
+// as it found it.
+int dir_check(std::string_view path);
+
+// Creates directory + name and writes the signature: 0 done (the file stays open),
+// 1 the file exists (left unchanged), 2 any failure.
+int workbook_create(std::string_view name, std::string_view signature);
+
+// Opens directory + name for reading and writing and checks the signature: 0 it matches,
+// 1 other bytes, 2 shorter than the signature or a failure, 3 no such file. The file
+// stays open whenever it could be opened.
+int workbook_open(std::string_view name, std::string_view signature);
+
+// Transfer n bytes at the file position: 0 all of them, else 1.
+int workbook_read(void* buffer, std::size_t n);
+int workbook_write(const void* buffer, std::size_t n);
+
+// Closes the workbook file (if one is open).
+void workbook_close();
+
+bool workbook_file_open();   // tests: a workbook file is open
+
+// Power-on state for tests: no directory, no open file (the handle is forgotten, not
+// closed; a machine reset has already dropped it).
+void workbook_file_reset();
+
+} // namespace workbook
