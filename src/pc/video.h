@@ -28,6 +28,9 @@ void video_port_out(uint16_t port, uint8_t value);
 
 // The text console font: 256 glyphs of 16 rows, code page 437 order. Hosts load it.
 void video_set_font(const std::array<uint8_t, 256 * 16>& glyphs);
+// The font outlives video_reset (hosts load it once); this drops it again, so that text
+// shows the fallback boxes.
+void video_forget_font();
 
 // The current BIOS mode (3, 4, 5, 7, 10h, 12h, 13h) and whether it is a text mode.
 int video_bios_mode();
