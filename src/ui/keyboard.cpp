@@ -1,5 +1,6 @@
 #include "ui/keyboard.h"
 
+#include "display/sound.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
 
@@ -141,10 +142,7 @@ int key_set_has(int code) {
     return state.allowed[code];
 }
 
-void key_refuse() {
-    // The error sound, speaker effect 128 played once, comes here once the speaker
-    // sounds are built: sound_effect(128, 1).
-}
+void key_refuse() { display::sound_effect(display::sound_error, 1); }
 
 void keyboard_state_reset() { state = KeyboardState{}; }
 
