@@ -1,3 +1,157 @@
 // The program entry: splits the host options (--xxx) from the DOS command line, sets up
 // the machine and the host, and runs the system.
-int main() { return 0; }
+#include "frame/program.h"
+#include "host/console_font.h"
+#include "host/headless.h"
+#include "host/host_select.h"
+#include "host/key_script.h"
+#include "host/options.h"
+#include "host/snap.h"
+#include "pc/machine.h"
+#include "pc/printer.h"
+#include "pc/video.h"
+#include "workbook/calc_batch.h"
+
+#ifdef NESTPLAN_HAVE_SDL
+#include "host/sdl_host.h"
+#endif
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Exit status when the run cannot start: no font, no window, no such host.
+constexpr int exit_cannot_start = 1;
+
+// Writes the trace lines of any host to the --trace file; everything else goes through.
+class TracingHost : public host::Host {
+public:
+    TracingHost(std::unique_ptr<host::Host> inner, std::ostream& out) : inner_(std::move(inner)), out_(out) {}
+    uint64_t now_us() override { return inner_->now_us(); }
+    void wait_until(uint64_t t) override { inner_->wait_until(t); }
+    void wait_key() override { inner_->wait_key(); }
+    void idle(uint64_t until) override { inner_->idle(until); }
+    void speaker(bool on, uint32_t hz) override { inner_->speaker(on, hz); }
+    void retrace() override { inner_->retrace(); }
+    void console_out(std::string_view bytes) override { inner_->console_out(bytes); }
+    void trace(std::string_view line) override {
+        out_ << line << '\n';
+        inner_->trace(line);
+    }
+
+private:
+    std::unique_ptr<host::Host> inner_;
+    std::ostream& out_;
+};
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "nestplan: %s\nTry 'nestplan --help'.\n", message.c_str());
+    return host::exit_bad_option;
+}
+
+bool read_text_file(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+#ifdef NESTPLAN_HAVE_SDL
+constexpr bool window_host_built = true;
+#else
+constexpr bool window_host_built = false;
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto parsed = host::parse_options(argc, argv, error);
+    if (!parsed) return usage_error(error);
+    const host::Options& options = *parsed;
+    if (options.help) {
+        std::fputs(host::options_help(), stdout);
+        return 0;
+    }
+    if (!options.calc_path.empty()) return workbook::calc_batch(options.calc_path);
+
+    const host::HostChoice choice = host::choose_host(options, window_host_built, host::display_present());
+    std::vector<host::ScriptToken> script;
+    if (choice.kind == "headless") {
+        std::string text = options.keys;
+        if (!options.keys_file.empty() && !read_text_file(options.keys_file, text))
+            return usage_error("cannot read the key script " + options.keys_file);
+        auto tokens = host::parse_key_script(text, error);
+        if (!tokens) return usage_error("key script: " + error);
+        script = std::move(*tokens);
+    } else if (options.keys_given) {
+        return usage_error("a key script needs --host=headless");
+    }
+
+    const auto font = options.font_path.empty() ? host::console_font_default(error)
+                                                : host::console_font_load(options.font_path, error);
+    if (!font) {
+        std::fprintf(stderr, "nestplan: %s\n", error.c_str());
+        return exit_cannot_start;
+    }
+
+    std::ofstream trace_file;
+    if (!options.trace_path.empty()) {
+        trace_file.open(options.trace_path, std::ios::binary | std::ios::trunc);
+        if (!trace_file) {
+            std::fprintf(stderr, "nestplan: cannot write the trace %s\n", options.trace_path.c_str());
+            return exit_cannot_start;
+        }
+    }
+
+    host::SnapWriter snaps(options.snap_dir);
+    std::unique_ptr<host::Host> h;
+    if (choice.kind == "headless") {
+        if (!choice.notice.empty()) std::fputs(choice.notice.c_str(), stderr);
+        host::HeadlessHooks hooks;
+        hooks.snap = [&snaps] { snaps.snap(); };
+        hooks.script_end = [&snaps] { snaps.final_snap(); };
+        h = std::make_unique<host::HeadlessHost>(std::move(script), std::move(hooks));
+    } else if (choice.kind == "sdl") {
+#ifdef NESTPLAN_HAVE_SDL
+        h = host::make_sdl_host(options, error);
+        if (!h) {
+            std::fprintf(stderr, "nestplan: no window: %s\n  (--host=headless runs without one)\n", error.c_str());
+            return exit_cannot_start;
+        }
+#else
+        std::fprintf(stderr, "nestplan: this build has no window host (SDL2 was not found when it was built)\n");
+        return exit_cannot_start;
+#endif
+    } else {
+        std::fprintf(stderr, "nestplan: the %s host is not part of this build; use --host=sdl or --host=headless\n",
+                     choice.kind.c_str());
+        return exit_cannot_start;
+    }
+    if (trace_file.is_open()) h = std::make_unique<TracingHost>(std::move(h), trace_file);
+
+    int status = 0;
+    try {
+        pc::machine_attach_host(h.get());
+        pc::machine_reset(options.machine);
+        pc::video_set_font(*font);
+        status = frame::program_main(options.dos_args);
+    } catch (const pc::Exit& e) {
+        status = e.status;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nestplan: internal error: %s\n", e.what());
+        status = exit_cannot_start;
+    }
+    snaps.final_snap();
+    pc::printer_close();
+    if (trace_file.is_open()) trace_file.flush();
+    std::fflush(stdout);
+    pc::machine_attach_host(nullptr);
+    return status;
+}

@@ -1,5 +1,6 @@
 // The host options (everything that begins with "--") and the DOS command line that is
-// left over, in order.
+// left over, in order. A lone "--" ends the host options: what follows it goes to DOS
+// as it stands.
 #pragma once
 #include "pc/machine.h"
 
@@ -9,9 +10,13 @@
 
 namespace host {
 
+// Exit status of a run whose host options are malformed.
+constexpr int exit_bad_option = 2;
+
 struct Options {
     std::string host;                 // "headless", "sdl", "terminal"; empty: choose
     std::string keys;                 // --keys=SCRIPT
+    bool keys_given = false;          // --keys or --keys-file was given (an empty script counts)
     std::string keys_file;            // --keys-file=PATH
     std::string snap_dir;             // --snap-dir=DIR
     std::string trace_path;           // --trace=PATH
@@ -21,11 +26,16 @@ struct Options {
     int scale = 0;                    // --scale=N (0: fit the window)
     bool fullscreen = false;          // --fullscreen
     bool mute = false;                // --mute
+    bool help = false;                // --help
     pc::Config machine;               // --adapter, --memory, --drive, --printer, --fault
     std::vector<std::string> dos_args; // everything else, unchanged and in order
 };
 
-// Parses argv[1..]; on a malformed option returns nullopt and sets `error`.
+// Parses argv[1..]; on a malformed option returns nullopt and sets `error`. Drive C: is
+// the host's current directory unless --drive=C=DIR names another.
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+
+// The text of --help.
+const char* options_help();
 
 } // namespace host

@@ -1,0 +1,40 @@
+# Sourced by run.sh and test.sh: makes sure the Debian packages of the build are there.
+# As root it installs what is missing with apt-get; otherwise it names what is missing
+# and stops.
+
+nestplan_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev)
+
+nestplan_missing_packages() {
+    local p
+    for p in "${nestplan_packages[@]}" console-data; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            printf '%s\n' "$p"
+        fi
+    done
+}
+
+nestplan_ensure_packages() {
+    local missing
+    missing=$(nestplan_missing_packages | tr '\n' ' ')
+    missing=${missing% }
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing Debian packages: $missing" >&2
+        echo "Install them as root, or run this script as root to have it done:" >&2
+        echo "  apt-get install $missing" >&2
+        exit 1
+    fi
+    echo "Installing the missing Debian packages: $missing" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    local normal=() p
+    for p in $missing; do
+        [ "$p" = console-data ] || normal+=("$p")
+    done
+    if [ ${#normal[@]} -gt 0 ]; then
+        apt-get install -y "${normal[@]}"
+    fi
+    case " $missing " in
+        *" console-data "*) apt-get install -y --no-install-recommends console-data ;;
+    esac
+}

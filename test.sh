@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the program with its tests and runs them: once as a normal build (build/), and
+# once under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/.ci/packages.sh"
+nestplan_ensure_packages
+
+jobs=$(nproc)
+# The tests run without a window, whatever the session has.
+unset DISPLAY WAYLAND_DISPLAY
+
+cmake -S "$here" -B "$here/build"
+cmake --build "$here/build" -j"$jobs"
+(cd "$here/build" && ctest -j"$jobs" --output-on-failure)
+
+cmake -S "$here" -B "$here/build-sanitize" -DNESTPLAN_SANITIZE=ON -DNESTPLAN_BENCH=OFF
+cmake --build "$here/build-sanitize" -j"$jobs"
+export UBSAN_OPTIONS=print_stacktrace=1
+(cd "$here/build-sanitize" && ctest -j"$jobs" --output-on-failure)
