@@ -12,10 +12,11 @@ namespace pc {
 
 // Idle detection. The system waits by polling function 1 in a loop (and reading the tick
 // count); on a real PC that spins, here it lets the host sleep. The rules:
-// - An empty function-1 poll that follows another empty function-1 poll, with no delay
-//   (clock_delay_ms) and no function 0 in between, is an idle loop: the host may idle
-//   until the next BIOS tick begins, since before then nothing the program can see
-//   changes except a key.
+// - An empty function-1 poll that follows three other empty function-1 polls, with no
+//   delay (clock_delay_ms) and no function 0 in between, is an idle loop: the host may
+//   idle until the next BIOS tick begins, since before then nothing the program can see
+//   changes except a key. (A pause that checks for a key and then checks again inside
+//   the delay routine makes two polls in a row; that is no waiting loop yet.)
 // - A poll that finds a key, a function 0 and a delay all end the run of empty polls.
 // - A program that keeps polling empty between short delays never meets the first rule;
 //   once it has polled empty for 60 s of host time since the last function 0, idle or
@@ -28,6 +29,7 @@ namespace {
 
 constexpr std::size_t buffer_size = 15;
 constexpr uint64_t patience_us = 60'000'000;
+constexpr int polls_before_idle = 3;   // empty polls in a row that a waiting loop makes
 
 struct Keystroke {
     uint8_t character = 0;
@@ -39,7 +41,7 @@ struct Keyboard {
     std::size_t head = 0;
     std::size_t count = 0;
     bool break_pending = false;
-    bool last_poll_empty = false;            // the previous event was an empty poll
+    int empty_polls = 0;                     // empty polls in a row, no delay between
     std::optional<uint64_t> quiet_since;     // host time of the last function 0, idle or key
 };
 Keyboard kb;
@@ -59,7 +61,7 @@ void read_key(Regs& r) {
     host::Host& h = machine_host();
     while (kb.count == 0) h.wait_key();
     r.ax = ax_of(pop());
-    kb.last_poll_empty = false;
+    kb.empty_polls = 0;
     kb.quiet_since = h.now_us();
 }
 
@@ -68,18 +70,18 @@ void poll_key(Regs& r) {
     if (kb.count == 0) {
         const uint64_t now = h.now_us();
         if (!kb.quiet_since) kb.quiet_since = now;
-        const bool idle = kb.last_poll_empty || now - *kb.quiet_since >= patience_us;
+        const bool idle = kb.empty_polls >= polls_before_idle || now - *kb.quiet_since >= patience_us;
         if (idle) {
             h.idle(clock_tick_time_us(clock_ticks() + 1));
             kb.quiet_since = h.now_us();
         }
     }
     if (kb.count == 0) {
-        kb.last_poll_empty = true;
+        ++kb.empty_polls;
         r.zf = true;
         return;
     }
-    kb.last_poll_empty = false;
+    kb.empty_polls = 0;
     kb.quiet_since = h.now_us();
     r.zf = false;
     r.ax = ax_of(front());
@@ -113,7 +115,7 @@ void keyboard_int16(Regs& r) {
     }
 }
 
-void keyboard_delay_happened() { kb.last_poll_empty = false; }
+void keyboard_delay_happened() { kb.empty_polls = 0; }
 
 void keyboard_reset() { kb = Keyboard{}; }
 

@@ -30,10 +30,11 @@ protected:
     void SetUp() override { test_support::fresh_machine(host); }
 };
 
-TEST_F(KeyboardIdle, SecondEmptyPollInARowIdlesUntilTheNextTick) {
+TEST_F(KeyboardIdle, FourthEmptyPollInARowIdlesUntilTheNextTick) {
     host.now = 100'000;  // inside tick 1
-    EXPECT_TRUE(poll_empty());
-    EXPECT_EQ(host.idles, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(poll_empty());
+    EXPECT_EQ(host.idles, 0);   // a pause that checks twice is no waiting loop
+    EXPECT_EQ(host.now, 100'000u);
     EXPECT_TRUE(poll_empty());
     EXPECT_EQ(host.idles, 1);
     EXPECT_EQ(host.now, pc::clock_tick_time_us(2));
@@ -65,7 +66,7 @@ TEST_F(KeyboardIdle, PollThatFindsAKeyEndsTheRun) {
 
 TEST_F(KeyboardIdle, KeyTypedDuringTheIdleIsSeenByThatPoll) {
     host.keys = {{'y', 0x15}};
-    EXPECT_TRUE(poll_empty());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(poll_empty());
     EXPECT_FALSE(poll_empty());
     EXPECT_EQ(host.idles, 1);
     EXPECT_EQ(read_key(), 0x1500 | 'y');
