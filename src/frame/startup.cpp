@@ -9,6 +9,9 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "text/box_command.h"
+#include "text/font.h"
+#include "text/graphics_text.h"
 
 #include <array>
 #include <cstring>
@@ -43,9 +46,13 @@ constexpr uint16_t text_segment = 0xB800;
 void install_device_handlers() { pc::dos::set_break_handler(ignore_break); }
 
 // The text engine's hooks: glyph drawing, the text-state reset and box drawing with the
-// box record the box commands fill. They are set here once the fonts, the graphics text
-// state and the text command processor exist; until then the hooks stay empty.
-void install_text_hooks() {}
+// box record the box commands fill.
+void install_text_hooks() {
+    text::set_glyph_hook(text::glyph_draw);
+    text::set_text_reset_hook(text::text_state_reset);
+    text::set_box_draw_hook(text::box_draw);
+    text::set_box_record(&text::box_command());
+}
 
 bool archive_exists(const char* name) {
     uint8_t attributes = 0;

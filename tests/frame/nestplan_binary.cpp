@@ -52,6 +52,9 @@ protected:
     void write_data_files() {
         std::ofstream(dir / "calvo.glb", std::ios::binary) << std::string("\x11") + std::string(26, '\0');
         std::ofstream(dir / "calvo.res", std::ios::binary) << "*t0-intro-setup\r\nHello.\r\n";
+        // The four fonts of the font list, each a header without glyphs.
+        for (const char* name : {"big16.set", "small9.set", "tiny7.set", "bold.set"})
+            std::ofstream(dir / name, std::ios::binary) << std::string(1, '\x10') + std::string(61, '\0');
     }
 };
 
