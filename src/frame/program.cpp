@@ -12,9 +12,16 @@ namespace frame {
 
 namespace {
 
-// The heap the program needs once it is loaded; the message speaks of what DOS must
-// offer before the program is loaded, image included.
+// The heap the program needs once it is loaded. DOS's free memory also holds the
+// program's own image, which is why the message asks for 412K: what the heap can still
+// obtain is the free memory less the image.
 constexpr uint32_t memory_required = 197000;
+constexpr uint32_t program_image = 412 * 1024 - memory_required;
+
+uint32_t free_far_heap() {
+    const uint32_t free = pc::dos::free_memory_bytes();
+    return free > program_image ? free - program_image : 0;
+}
 
 void print_memory_lines() {
     console_write("Sorry.  This program requires more memory.\n");
@@ -32,7 +39,7 @@ void print_version_lines() {
 } // namespace
 
 int program_main(const std::vector<std::string>& args) {
-    if (pc::dos::free_memory_bytes() < memory_required) {
+    if (free_far_heap() < memory_required) {
         print_memory_lines();
         return 1;
     }

@@ -4,6 +4,7 @@
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/video.h"
+#include "text/font.h"
 
 namespace {
 
@@ -24,7 +25,15 @@ const char* const version_lines =
 class ProgramRun : public FrameRun {
 protected:
     int run(const std::vector<std::string>& args) {
+        text::font_state_reset();
         return exit_status_of([&] { return frame::program_main(args); });
+    }
+    // The data files and the four fonts of the font list, each a header without glyphs.
+    void write_data_files() {
+        FrameRun::write_data_files();
+        std::vector<char> font(62, '\0');
+        font[0] = 0x10;
+        for (const char* name : {"big16.set", "small9.set", "tiny7.set", "bold.set"}) write_file(name, font);
     }
 };
 
@@ -49,10 +58,11 @@ TEST_F(ProgramRun, TooLittleMemoryIsRefusedBeforeAnythingElse) {
 }
 
 TEST_F(ProgramRun, MemoryAtTheLimitIsEnough) {
-    config.memory_kb = 193;   // 197,632 bytes
+    // The message asks for 412K of DOS memory: the program image and the heap it needs.
+    config.memory_kb = 412;
     start_machine();
     EXPECT_EQ(run({"-V"}), 0);
-    config.memory_kb = 192;   // 196,608 bytes
+    config.memory_kb = 411;
     start_machine();
     EXPECT_EQ(run({"-V"}), 1);
 }
