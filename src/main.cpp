@@ -7,6 +7,7 @@
 #include "host/key_script.h"
 #include "host/options.h"
 #include "host/snap.h"
+#include "pc/dos_fallback.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
 #include "pc/video.h"
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
     try {
         pc::machine_attach_host(h.get());
         pc::machine_reset(options.machine);
+        // The data set: loose files in the start directory win, then the data directory.
+        pc::dos::set_fallback_dir(pc::dos::choose_data_dir(options.data_dir, NESTPLAN_BUILD_DATA_DIR));
         pc::video_set_font(*font);
         status = frame::program_main(options.dos_args);
     } catch (const pc::Exit& e) {

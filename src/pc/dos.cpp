@@ -2,6 +2,7 @@
 
 #include "pc/dos_critical.h"
 #include "pc/dos_drives.h"
+#include "pc/dos_fallback.h"
 #include "pc/dos_find.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
@@ -230,7 +231,15 @@ uint16_t open(const char* path, uint8_t mode, uint16_t& handle) {
     if (!free_handle(h)) return too_many_open_files;
     if (uint16_t e = locate(path, at, false)) return e;
     if (at.path.name.empty()) return access_denied;   // the directory itself
-    if (!at.entry) return file_not_found;
+    if (!at.entry) {
+        // The data directory behind the start directory serves reads only.
+        const auto data = access == read_only ? fallback_find(at.path.drive, at.path.dirs, at.path.name)
+                                              : std::nullopt;
+        if (!data) return file_not_found;
+        std::FILE* f = std::fopen(data->c_str(), "rb");
+        if (!f) return host_open_error();
+        return install(f, *data, at.path.drive, read_only, h, handle);
+    }
     if (at.entry->directory) return access_denied;
     if (access != read_only && host_read_only(at.entry->target)) return access_denied;
     // On a read-only mount the host file is never opened for writing; writes meet the
@@ -332,7 +341,11 @@ uint16_t get_attributes(const char* path, uint8_t& attributes) {
         attributes = attr_directory;
         return ok;
     }
-    if (!at.entry) return file_not_found;
+    if (!at.entry) {
+        if (!fallback_find(at.path.drive, at.path.dirs, at.path.name)) return file_not_found;
+        attributes = attr_archive | attr_read_only;   // the data directory is never written
+        return ok;
+    }
     if (at.entry->directory) attributes = attr_directory;
     else attributes = host_read_only(at.entry->target) ? attr_archive | attr_read_only : attr_archive;
     return ok;
@@ -411,6 +424,7 @@ void dos_reset() {
     find_reset();
     critical_reset();
     printer_reset();
+    fallback_reset();
     auto console = std::make_shared<OpenFile>(Kind::console);
     files.handle[stdin_handle] = console;
     files.handle[stdout_handle] = console;

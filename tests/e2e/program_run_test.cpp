@@ -76,7 +76,7 @@ TEST_F(ProgramRun, WithTheDataSetAnEmptyScriptEndsTheRun) {
 }
 
 TEST_F(ProgramRun, WithoutTheDataFilesTheStartUpFailureIsOnTheScreen) {
-    const Result r = run("--host=headless --keys= --snap-dir=snaps");
+    const Result r = run("--host=headless --data=/nonexistent --keys= --snap-dir=snaps");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(fs::exists(dir_ / "snaps" / "000.png"));
     const std::string text = slurp(dir_ / "snaps" / "000.txt");

@@ -40,7 +40,7 @@ protected:
 
     Outcome run(const std::string& args) {
         const fs::path out = dir / "stdout.txt", trace = dir / "trace.txt";
-        const std::string command = "cd '" + dir.string() + "' && '" NESTPLAN_BINARY "' --host=headless --trace='" +
+        const std::string command = "cd '" + dir.string() + "' && '" NESTPLAN_BINARY "' --host=headless --data=/nonexistent --trace='" +
                                     trace.string() + "' " + args + " > '" + out.string() + "' 2>/dev/null";
         const int raw = std::system(command.c_str());
         Outcome o;
