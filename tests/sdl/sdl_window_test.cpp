@@ -321,7 +321,10 @@ TEST(SdlWindow, KeysAndPictureThroughARealDisplay) {
 
     Child child;
     child.pid = spawn({"/proc/self/exe", "--gtest_also_run_disabled_tests", "--gtest_filter=SdlDemo.DISABLED_Run"},
-                              {"DISPLAY=" + display.name(), "NESTPLAN_DEMO_LOG=" + log.string(),
+                              // The X and D-Bus client libraries keep allocations to the end of
+                              // the process; they are not ours to free.
+                              {"DISPLAY=" + display.name(), "ASAN_OPTIONS=detect_leaks=0",
+                               "NESTPLAN_DEMO_LOG=" + log.string(),
                                "NESTPLAN_DEMO_SCALE=1", "NESTPLAN_DEMO_MUTE=1", "NESTPLAN_DEMO_SECONDS=60"});
     ASSERT_GT(child.pid, 0);
     std::string window = shell(x + "timeout 20 xdotool search --sync --onlyvisible --name 'Calvora Nestplan'");
