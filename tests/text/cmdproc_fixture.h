@@ -174,7 +174,9 @@ protected:
         std::filesystem::remove_all(dir, ignored);
     }
 
+    // Graphics mode as a screen gets it after start-up identified the adapter.
     void graphics() {
+        display::video_detect();
         display::video_set_mode(1);
         host.console.clear();
     }
