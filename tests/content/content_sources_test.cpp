@@ -96,9 +96,8 @@ TEST(ContentSources, BothResourceFilesLoadWithTheirSetUpNodes) {
 }
 
 TEST(ContentSources, TheManifestNamesAreAllThere) {
-    ScratchDir data;
-    write_data_set(data.path, assemble_all());
-    const auto problems = content_check(data.path, manifest());
+    // The data set as the build made it, fonts and pictures included.
+    const auto problems = content_check(fs::path(NESTPLAN_BUILD_DIR) / "data", manifest());
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
