@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
     pc::machine_reset(config);
     int status = 0;
     try {
+        display::video_detect();   // so that the graphics palette is the program's
         display::video_set_mode(1);
         text::set_glyph_hook(text::glyph_draw);
         for (const char* name : font_files) text::REGISTER_FNT((std::string(name) + ".set").c_str());
