@@ -1,9 +1,25 @@
 #include "frame/node_handlers.h"
 
+#include "sections/closing.h"
+#include "sections/intro.h"
+#include "sections/main_menu.h"
+
 namespace frame {
+
+namespace {
 
 // A screen's handler goes in here once the screen exists; until then its node ends the
 // run when the driver reaches it.
-constinit const std::array<NodeHandler, node_count> node_handlers = {};
+constexpr std::array<NodeHandler, node_count> built_handlers() {
+    std::array<NodeHandler, node_count> h{};
+    h[1] = sections::intro_screen;
+    h[2] = sections::main_menu;
+    h[3] = sections::closing_screen;
+    return h;
+}
+
+} // namespace
+
+constinit const std::array<NodeHandler, node_count> node_handlers = built_handlers();
 
 } // namespace frame

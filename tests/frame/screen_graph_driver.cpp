@@ -103,7 +103,7 @@ TEST_F(Driver, EndsOfTheRun) {
 }
 
 TEST_F(Driver, NodesWithoutAScreenEndTheRunAtOnce) {
-    for (int start : {0, 1, 45, 98, 99, 500, -1, -7}) {
+    for (int start : {0, 45, 98, 99, 500, -1, -7}) {
         EXPECT_EQ(frame::run_screen_graph(start), -1) << start;
         EXPECT_EQ(host.traces, std::vector<std::string>{"end -1"}) << start;
         host.traces.clear();
