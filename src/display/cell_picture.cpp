@@ -4,6 +4,7 @@
 
 #include "data/archive.h"
 #include "data/file_layer.h"
+#include "data/member_reader.h"
 #include "data/rle.h"
 #include "display/cell_picture_detail.h"
 #include "display/lib_error.h"
@@ -32,25 +33,7 @@ CellRecord* new_record() {
 }
 
 // The source of a load: the archive handle standing at a member, or a file of our own.
-struct Source {
-    int handle = -1;
-    bool own = false;
-    int32_t remaining = -1;   // bytes left in the archive member; -1 for a loose file
-
-    void close() {
-        if (own && handle >= 0) data::file_close(handle);
-        handle = -1;
-        own = false;
-    }
-    // Reads up to `count` bytes, never past the end of an archive member.
-    int read(void* buffer, unsigned count) {
-        if (remaining >= 0 && static_cast<int64_t>(count) > remaining) count = static_cast<unsigned>(remaining);
-        if (count == 0) return 0;
-        const int got = data::file_read(handle, buffer, count);
-        if (got > 0 && remaining >= 0) remaining -= got;
-        return got;
-    }
-};
+using Source = data::MemberReader;
 
 // A notice of a damaged file: printed at the cursor, then a key.
 void notice(const char* text) {

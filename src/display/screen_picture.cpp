@@ -4,6 +4,7 @@
 
 #include "data/archive.h"
 #include "data/file_layer.h"
+#include "data/member_reader.h"
 #include "data/lzw.h"
 #include "data/rle.h"
 #include "display/lib_error.h"
@@ -33,24 +34,7 @@ std::unique_ptr<uint8_t[]> allocate(std::size_t size) {
 }
 
 // The source of a load: the archive handle standing at a member, or a file of our own.
-struct Source {
-    int handle = -1;
-    bool own = false;
-    int32_t remaining = -1;   // bytes left in the archive member; -1 for a loose file
-
-    void close() {
-        if (own && handle >= 0) data::file_close(handle);
-        handle = -1;
-        own = false;
-    }
-    // Reads up to `count` bytes, never past the end of an archive member.
-    int read(void* buffer, unsigned count) {
-        if (remaining >= 0 && static_cast<int64_t>(count) > remaining) count = static_cast<unsigned>(remaining);
-        const int got = data::file_read(handle, buffer, count);
-        if (got > 0 && remaining >= 0) remaining -= got;
-        return got;
-    }
-};
+using Source = data::MemberReader;
 
 // The check before drawing: the record's fields in range and its data holding `needed` bytes.
 bool record_sound(const Picture& p, std::size_t needed) {
