@@ -4,30 +4,18 @@
 #include "data/archive.h"
 #include "data/resource.h"
 #include "display/lib_error.h"
-#include "support/fake_host.h"
+#include "support/temp_drive.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace data_test {
 
-using Bytes = std::vector<uint8_t>;
-
-inline Bytes bytes_of(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-inline void put_le16(Bytes& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-inline void put_le32(Bytes& out, uint32_t v) {
-    put_le16(out, v & 0xFFFF);
-    put_le16(out, v >> 16);
-}
+using test_support::Bytes;
+using test_support::bytes_of;
+using test_support::put_le16;
+using test_support::put_le32;
 
 struct Member {
     std::string name;
@@ -77,14 +65,10 @@ inline Bytes build_executable(const Bytes& archive, uint32_t stub_size) {
 class TempDrive {
 public:
     test_support::FakeHost host;
-    std::filesystem::path dir;
+    test_support::TempDir dir{"np-data"};
 
     TempDrive() {
-        char pattern[] = "/tmp/np-data-XXXXXX";
-        dir = ::mkdtemp(pattern);
-        pc::Config config;
-        config.drives = {{'C', dir.string()}};
-        test_support::fresh_machine(host, config);
+        dir.mount_as_c(host);
         data::glib_reset();
         data::res_reset();
         display::lib_error_reset();
@@ -93,32 +77,19 @@ public:
         data::res_reset();
         data::glib_reset();
         display::lib_error_reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
     TempDrive(const TempDrive&) = delete;
     TempDrive& operator=(const TempDrive&) = delete;
 
-    void write(const std::string& name, const Bytes& content) const {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-    }
-    void write(const std::string& name, const std::string& content) const { write(name, bytes_of(content)); }
+    void write(const std::string& name, const Bytes& content) const { dir.write(name, content); }
+    void write(const std::string& name, const std::string& content) const { dir.write(name, content); }
 
     // Keys for the error screens that the test expects (any key will do).
     void type_keys(int count) {
         for (int i = 0; i < count; ++i) host.keys.emplace_back(' ', 0x39);
     }
 
-    // Runs `f`, returning the exit status it ended with, or -1 when it returned.
-    template <class F> static int exit_status(F&& f) {
-        try {
-            f();
-        } catch (const pc::Exit& e) {
-            return e.status;
-        }
-        return -1;
-    }
+    template <class F> static int exit_status(F&& f) { return test_support::exit_status(f); }
 };
 
 } // namespace data_test

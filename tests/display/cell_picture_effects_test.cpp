@@ -65,10 +65,7 @@ TEST_F(CellEffects, PaceZeroLetsNoTimePass) {
         SCOPED_TRACE(effect);
         CellRecord* r = pattern_record(20, 10, 7, 5);
         host.waits.clear();
-        host.watching = true;
-        tcp_disp(r, 0, effect);
-        host.watching = false;
-        tcp_kill(r);
+        show_watched(r, 0, effect);
         uint64_t longest = 0;
         for (const Wait& w : host.waits) longest = std::max(longest, w.length_us);
         EXPECT_LT(longest, 20'000u) << "only beam waits, no pauses";
@@ -113,10 +110,7 @@ TEST_F(CellEffects, SlidesShowTheRightPartsAtEachStep) {
         fill_background();
         CellRecord* r = pattern_record(x, y, W, H);
         host.waits.clear();
-        host.watching = true;
-        tcp_disp(r, 1000, c.effect);
-        host.watching = false;
-        tcp_kill(r);
+        show_watched(r, 1000, c.effect);
         std::vector<std::string> steps;
         for (const Wait& w : host.waits)
             if (w.is_pause()) steps.push_back(c.rows ? rows_seen(w.screen) : columns_seen(w.screen));
@@ -127,10 +121,7 @@ TEST_F(CellEffects, SlidesShowTheRightPartsAtEachStep) {
 
 TEST_F(CellEffects, SlideDownPausesLengthenAsThePictureComesToRest) {
     CellRecord* r = pattern_record(0, 0, 2, 3);
-    host.watching = true;
-    tcp_disp(r, 1000, 25);
-    host.watching = false;
-    tcp_kill(r);
+    show_watched(r, 1000, 25);
     std::vector<uint64_t> pauses;
     for (const Wait& w : host.waits)
         if (w.is_pause()) pauses.push_back(w.length_us / 1000);
@@ -143,10 +134,7 @@ TEST_F(CellEffects, SlideDownPausesLengthenAsThePictureComesToRest) {
 TEST_F(CellEffects, ExplodeWindowSizesOnAFullScreen) {
     CellRecord* r = pattern_record(0, 0, 80, 25);
     host.pauses_only = true;
-    host.watching = true;
-    tcp_disp(r, 6000, tcp_explode);
-    host.watching = false;
-    tcp_kill(r);
+    show_watched(r, 6000, tcp_explode);
 
     std::vector<std::string> sizes;
     std::vector<uint64_t> lengths;
@@ -182,10 +170,7 @@ TEST_F(CellEffects, ExplodeWindowSizesOnAFullScreen) {
 TEST_F(CellEffects, ExplodeWindowHoldsThePictureCorners) {
     CellRecord* r = pattern_record(0, 0, 80, 25);
     host.pauses_only = true;
-    host.watching = true;
-    tcp_disp(r, 6000, tcp_explode);
-    host.watching = false;
-    tcp_kill(r);
+    show_watched(r, 6000, tcp_explode);
     const Wait* second = nullptr;
     int seen = 0;
     for (const Wait& w : host.waits)
@@ -258,10 +243,7 @@ TEST_F(CellEffects, CollapseClosesTheOldScreenIntoTheCentre) {
     // Mark the old screen's corners of the rectangle so they can be followed.
     const int x = 10, y = 4, W = 20, H = 9;
     CellRecord* r = pattern_record(x, y, W, H);
-    host.watching = true;
-    tcp_disp(r, 6000, tcp_collapse);
-    host.watching = false;
-    tcp_kill(r);
+    show_watched(r, 6000, tcp_collapse);
     std::vector<int> old_cells;
     for (const Wait& w : host.waits) {
         if (!w.is_pause()) continue;

@@ -7,19 +7,15 @@
 #include "display/lib_error.h"
 #include "display/video.h"
 #include "pc/memory.h"
-#include "support/fake_host.h"
+#include "support/temp_drive.h"
 #include "ui/keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace cell_test {
 
@@ -64,14 +60,10 @@ constexpr uint8_t background_char = '.', background_attr = 0x70;
 class CellPictureTest : public ::testing::Test {
 protected:
     WatchingHost host;
-    std::filesystem::path dir;
+    test_support::TempDir dir{"np-tcp"};
 
     void SetUp() override {
-        char pattern[] = "/tmp/np-tcp-XXXXXX";
-        dir = ::mkdtemp(pattern);
-        pc::Config config;
-        config.drives = {{'C', dir.string()}};
-        test_support::fresh_machine(host, config);
+        dir.mount_as_c(host);
         display::video_state_reset();
         display::lib_error_reset();
         display::tcp_state_reset();
@@ -86,8 +78,6 @@ protected:
         display::tcp_state_reset();
         display::lib_error_reset();
         data::glib_reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 
     static void fill_background() {
@@ -127,16 +117,21 @@ protected:
         return true;
     }
 
+    // Shows `r` with `effect`, the host keeping its waits meanwhile, and frees it.
+    void show_watched(display::CellRecord* r, int pace, int effect) {
+        host.watching = true;
+        display::tcp_disp(r, pace, effect);
+        host.watching = false;
+        display::tcp_kill(r);
+    }
+
     // Runs the effect on a pattern record and gives the order in which its columns (or
     // rows) came onto the screen, "|" for each pause: "0 4 | 1 3 | 2".
     std::string draw_order(int effect, int width, int height, bool by_rows, int pace = 100) {
         const int x = 10, y = 5;
         display::CellRecord* r = pattern_record(x, y, width, height);
         host.waits.clear();
-        host.watching = true;
-        display::tcp_disp(r, pace, effect);
-        host.watching = false;
-        display::tcp_kill(r);
+        show_watched(r, pace, effect);
         host.waits.push_back({0, screen_now()});
 
         std::vector<bool> seen(by_rows ? height : width, false);
@@ -155,14 +150,8 @@ protected:
         return out;
     }
 
-    void write_file(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    std::vector<uint8_t> read_file(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    void write_file(const std::string& name, const std::vector<uint8_t>& bytes) const { dir.write(name, bytes); }
+    std::vector<uint8_t> read_file(const std::string& name) const { return dir.read(name); }
     void type_keys(int count) {
         for (int i = 0; i < count; ++i) host.keys.emplace_back(' ', 0x39);
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -86,6 +88,10 @@ struct OrderCase {
     bool by_columns;
     const char* order;   // what each pause saw drawn
 };
+// Names the case in test listings (the default would print the pointer's bytes).
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << "effect " << c.effect << ", " << c.row_bytes << " x " << c.height;
+}
 
 class EffectOrder : public ::testing::TestWithParam<OrderCase> {};
 

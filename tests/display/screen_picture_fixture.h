@@ -7,21 +7,18 @@
 #include "display/screen_picture.h"
 #include "display/video.h"
 #include "pc/memory.h"
-#include "support/fake_host.h"
+#include "support/temp_drive.h"
 #include "ui/keyboard.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace scp_test {
 
-using Bytes = std::vector<uint8_t>;
+using test_support::Bytes;
+using test_support::put_le16;
 
 // Calls `on_pause` at each wait of a display effect. Those pauses are set up to last at
 // least 100 ms; the beam waits of the retrace routines are shorter than one frame.
@@ -36,11 +33,6 @@ struct StepHost : test_support::FakeHost {
         FakeHost::wait_until(t);
     }
 };
-
-inline void put_le16(Bytes& out, unsigned v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
 
 struct FileHeader {
     unsigned x = 0, y = 0, width = 0, height = 0;
@@ -109,41 +101,23 @@ inline Bytes screen_bytes() {
 class PictureBench {
 public:
     StepHost host;
-    std::filesystem::path dir;
+    test_support::TempDir dir{"np-scp"};
 
     PictureBench() {
-        char pattern[] = "/tmp/np-scp-XXXXXX";
-        dir = ::mkdtemp(pattern);
-        pc::Config config;
-        config.drives = {{'C', dir.string()}};
-        test_support::fresh_machine(host, config);
+        dir.mount_as_c(host);
         reset_units();
         display::video_set_mode(1);   // pictures are drawn in graphics mode
     }
-    ~PictureBench() {
-        reset_units();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    ~PictureBench() { reset_units(); }
     PictureBench(const PictureBench&) = delete;
     PictureBench& operator=(const PictureBench&) = delete;
 
-    void write(const std::string& name, const Bytes& content) const {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-    }
+    void write(const std::string& name, const Bytes& content) const { dir.write(name, content); }
     // Keys for the error screens that a test expects.
     void type_keys(int count) {
         for (int i = 0; i < count; ++i) host.keys.emplace_back(' ', 0x39);
     }
-    template <class F> static int exit_status(F&& f) {
-        try {
-            f();
-        } catch (const pc::Exit& e) {
-            return e.status;
-        }
-        return -1;
-    }
+    template <class F> static int exit_status(F&& f) { return test_support::exit_status(f); }
 
 private:
     static void reset_units() {

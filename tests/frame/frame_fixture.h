@@ -6,14 +6,14 @@
 #include "display/video.h"
 #include "frame/screen_graph.h"
 #include "pc/machine.h"
-#include "support/fake_host.h"
+#include "support/temp_drive.h"
 #include "ui/keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace frame_test {
@@ -41,27 +41,16 @@ inline std::vector<char> empty_archive() {
 class FrameRun : public ::testing::Test {
 protected:
     test_support::FakeHost host;
-    fs::path dir;
+    test_support::TempDir drive{"nestplan-frame"};
+    fs::path dir = drive.path;
     pc::Config config;
 
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("nestplan-frame-" + std::string(info->test_suite_name()) + "-" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        config.drives = {{'C', dir.string()}};
-        config.current_drive = 'C';
-        start_machine();
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        frame::screen_graph_reset();
-    }
+    void SetUp() override { start_machine(); }
+    void TearDown() override { frame::screen_graph_reset(); }
 
-    // Applies `config` to a fresh machine and fresh system state.
+    // Applies `config` to a fresh machine, with `dir` as drive C, and fresh system state.
     void start_machine() {
-        test_support::fresh_machine(host, config);
+        drive.mount_as_c(host, config);
         display::video_state_reset();
         display::lib_error_reset();
         data::glib_reset();
@@ -73,12 +62,9 @@ protected:
     }
 
     void write_file(const std::string& name, const std::vector<char>& bytes) {
-        std::ofstream out(dir / name, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        drive.write(name, std::string_view(bytes.data(), bytes.size()));
     }
-    void write_file(const std::string& name, const std::string& text) {
-        write_file(name, std::vector<char>(text.begin(), text.end()));
-    }
+    void write_file(const std::string& name, const std::string& text) { drive.write(name, text); }
 
     // The data files a run needs: an empty archive and a small main resource file.
     void write_data_files() {

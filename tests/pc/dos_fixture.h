@@ -2,54 +2,33 @@
 #pragma once
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "support/fake_host.h"
+#include "support/temp_drive.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
-#include <unistd.h>
 
 namespace dos_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path make_temp_dir() {
-    static std::atomic<unsigned> counter{0};
-    std::random_device rd;
-    for (;;) {
-        fs::path p = fs::temp_directory_path() /
-                     ("dos-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                      std::to_string(rd() % 100000));
-        if (fs::create_directory(p)) return p;
-    }
-}
-
-inline void write_host(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+inline void write_host(const fs::path& p, const std::string& bytes) { test_support::write_host_file(p, bytes); }
 
 inline std::string read_host(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    const test_support::Bytes bytes = test_support::read_host_file(p);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 class DosTest : public ::testing::Test {
 protected:
-    fs::path root;          // holds the drive directories and anything outside them
-    fs::path c;             // drive C:
+    test_support::TempDir scratch{"dos-test"};
+    fs::path root = scratch.path;   // holds the drive directories and anything outside them
+    fs::path c = root / "c";        // drive C:
     test_support::FakeHost host;
     pc::Config config;
 
     void SetUp() override {
-        root = make_temp_dir();
-        c = root / "c";
         fs::create_directories(c);
         config.drives = {{'C', c.string(), false}};
         config.printer.kind = pc::PrinterConfig::Kind::file;
@@ -58,8 +37,7 @@ protected:
     void TearDown() override {
         pc::dos::dos_reset();   // closes every handle before the directories go
         std::error_code ec;
-        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root, ec);
+        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);   // so that it can go
     }
     void boot() { test_support::fresh_machine(host, config); }
 

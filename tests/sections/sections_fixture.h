@@ -20,7 +20,7 @@
 #include "pc/memory.h"
 #include "pc/video.h"
 #include "sections/main_menu.h"
-#include "support/fake_host.h"
+#include "support/temp_drive.h"
 #include "text/box_command.h"
 #include "text/cmdproc.h"
 #include "text/font.h"
@@ -35,18 +35,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 namespace sections_test {
 
-using Bytes = std::vector<uint8_t>;
+using test_support::Bytes;
 using Key = std::pair<uint8_t, uint8_t>;   // character byte, scan code
 
 constexpr Key key_up{0, 0x48}, key_down{0, 0x50}, key_left{0, 0x4B}, key_f1{0, 0x3B}, key_f9{0, 0x43};
@@ -218,27 +214,16 @@ inline std::vector<std::string> resource_lines() {
 class SectionsTest : public ::testing::Test {
 protected:
     ScreenHost host;
-    std::filesystem::path dir;
+    test_support::TempDir dir{"np-sections"};
 
-    void SetUp() override {
-        char pattern[] = "/tmp/np-sections-XXXXXX";
-        dir = ::mkdtemp(pattern);
-        boot(false);
-    }
-    void TearDown() override {
-        reset_units();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    void SetUp() override { boot(false); }
+    void TearDown() override { reset_units(); }
 
     // A fresh machine, the data set written, start-up as the program runs it and the
     // recording glyph hook. `readable` uses fonts made from the console glyphs (false
     // when this machine has none), else solid blocks 6 x 8.
     bool boot(bool readable) {
-        pc::Config config;
-        config.drives = {{'C', dir.string()}};
-        config.current_drive = 'C';
-        test_support::fresh_machine(host, config);
+        dir.mount_as_c(host);
         reset_units();
         const bool fonts_ok = write_fonts(readable);
         write_data_set();
@@ -250,14 +235,11 @@ protected:
         return fonts_ok;
     }
 
-    void write(const std::string& name, const Bytes& content) const {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-    }
+    void write(const std::string& name, const Bytes& content) const { dir.write(name, content); }
     void write_text(const std::string& name, const std::vector<std::string>& lines) const {
         std::string s;
         for (const std::string& line : lines) s += line + "\r\n";
-        write(name, Bytes(s.begin(), s.end()));
+        dir.write(name, s);
     }
 
     void type(std::initializer_list<Key> keys) {
@@ -290,20 +272,7 @@ protected:
     static void reset_units() {
         sections::main_menu_state_reset();
         display::anim_state_reset();
-        text::font_state_reset();
-        text::gfx_state_clear();
-        text::txt_state_reset();
-        text::box_command_reset();
-        text::cmdproc_state_reset();
-        data::res_reset();
-        data::glib_reset();
-        display::scp_state_reset();
-        display::tcp_state_reset();
-        display::video_state_reset();
-        display::lib_error_reset();
-        display::sound_state_reset();
-        ui::keyboard_state_reset();
-        ui::edit_field_state_reset();
+        cmd_test::reset_text_units();
         frame::screen_graph_reset();
     }
 

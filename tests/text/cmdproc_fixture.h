@@ -13,7 +13,7 @@
 #include "host/png.h"
 #include "pc/memory.h"
 #include "pc/video.h"
-#include "support/fake_host.h"
+#include "support/temp_drive.h"
 #include "text/box_command.h"
 #include "text/cmdproc.h"
 #include "text/font.h"
@@ -26,16 +26,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace cmd_test {
 
-using Bytes = std::vector<uint8_t>;
+using test_support::Bytes;
+using test_support::exit_status;
 
 // A font for the tests. Glyph i is character first + i; without bitmaps each glyph is a
 // solid block `advance` pixels wide, so drawn text is easy to find.
@@ -139,28 +136,32 @@ inline std::string row_text(int row, int column, int width) {
     return s;
 }
 
-template <class F> int exit_status(F&& f) {
-    try {
-        f();
-    } catch (const pc::Exit& e) {
-        return e.status;
-    }
-    return -1;
+// The units under the text engine back to their reset state.
+inline void reset_text_units() {
+    text::font_state_reset();
+    text::gfx_state_clear();
+    text::txt_state_reset();
+    text::box_command_reset();
+    text::cmdproc_state_reset();
+    data::res_reset();
+    data::glib_reset();
+    display::scp_state_reset();
+    display::tcp_state_reset();
+    display::video_state_reset();
+    display::lib_error_reset();
+    display::sound_state_reset();
+    ui::keyboard_state_reset();
+    ui::edit_field_state_reset();
 }
 
 class CmdTest : public ::testing::Test {
 protected:
     test_support::FakeHost host;
-    std::filesystem::path dir;
+    test_support::TempDir dir{"np-cmd"};
 
     void SetUp() override {
-        char pattern[] = "/tmp/np-cmd-XXXXXX";
-        dir = ::mkdtemp(pattern);
-        pc::Config config;
-        config.drives = {{'C', dir.string()}};
-        config.current_drive = 'C';
-        test_support::fresh_machine(host, config);
-        reset_units();
+        dir.mount_as_c(host);
+        reset_text_units();
         // As start-up installs them.
         text::set_glyph_hook(text::glyph_draw);
         text::set_text_reset_hook(text::text_state_reset);
@@ -168,11 +169,7 @@ protected:
         text::set_box_record(&text::box_command());
         drawn.clear();
     }
-    void TearDown() override {
-        reset_units();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    void TearDown() override { reset_text_units(); }
 
     // Graphics mode as a screen gets it after start-up identified the adapter.
     void graphics() {
@@ -190,10 +187,7 @@ protected:
         host.console.clear();
     }
 
-    void write(const std::string& name, const Bytes& content) const {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-    }
+    void write(const std::string& name, const Bytes& content) const { dir.write(name, content); }
     // Writes the lines as a DOS text file and makes it the loaded resource file.
     void load_res(const std::vector<std::string>& lines, const std::string& name = "test.res") {
         std::string text;
@@ -231,24 +225,6 @@ protected:
         pc::Frame frame;
         pc::video_render(frame, false);
         return host::png_write(std::string(NESTPLAN_BUILD_DIR) + "/" + name, frame);
-    }
-
-private:
-    static void reset_units() {
-        text::font_state_reset();
-        text::gfx_state_clear();
-        text::txt_state_reset();
-        text::box_command_reset();
-        text::cmdproc_state_reset();
-        data::res_reset();
-        data::glib_reset();
-        display::scp_state_reset();
-        display::tcp_state_reset();
-        display::video_state_reset();
-        display::lib_error_reset();
-        display::sound_state_reset();
-        ui::keyboard_state_reset();
-        ui::edit_field_state_reset();
     }
 };
 

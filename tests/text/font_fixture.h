@@ -8,7 +8,7 @@
 #include "display/sound.h"
 #include "display/video.h"
 #include "pc/memory.h"
-#include "support/fake_host.h"
+#include "support/temp_drive.h"
 #include "text/font.h"
 #include "text/graphics_text.h"
 #include "ui/keyboard.h"
@@ -16,16 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace font_test {
 
-using Bytes = std::vector<uint8_t>;
+using test_support::Bytes;
+using test_support::exit_status;
 
 // What goes into a test font. Glyph i is character first + i; by default its advance is
 // `advance` and its bitmap a solid block `advance` pixels wide and `height` rows high,
@@ -84,27 +81,20 @@ inline Bytes set_file(const FontRecipe& s) {
 
 // A plain library archive holding `members` in order.
 inline Bytes archive_file(const std::vector<std::pair<std::string, Bytes>>& members) {
-    const size_t directory = (members.size() + 1) * 17;
+    const auto directory = static_cast<uint32_t>((members.size() + 1) * 17);
     Bytes out;
-    const auto le16 = [&](size_t v) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    const auto le32 = [&](size_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    le16(directory);
-    size_t offset = 2 + directory;
+    test_support::put_le16(out, directory);
+    uint32_t offset = 2 + directory;
     for (const auto& [name, data] : members) {
-        le32(offset);
+        test_support::put_le32(out, offset);
         std::string padded = name;
         padded.resize(13, '\0');
         out.insert(out.end(), padded.begin(), padded.end());
-        offset += 4 + data.size();
+        offset += 4 + static_cast<uint32_t>(data.size());
     }
     out.insert(out.end(), 17, 0);
     for (const auto& [name, data] : members) {
-        le32(data.size());
+        test_support::put_le32(out, static_cast<uint32_t>(data.size()));
         out.insert(out.end(), data.begin(), data.end());
     }
     if (out.size() < 27) out.resize(27, 0);
@@ -134,42 +124,21 @@ inline int count_pixels(int colour) {
     return n;
 }
 
-template <class F> int exit_status(F&& f) {
-    try {
-        f();
-    } catch (const pc::Exit& e) {
-        return e.status;
-    }
-    return -1;
-}
-
 class FontTest : public ::testing::Test {
 protected:
     test_support::FakeHost host;
-    std::filesystem::path dir;
+    test_support::TempDir dir{"np-fnt"};
 
     void SetUp() override {
-        char pattern[] = "/tmp/np-fnt-XXXXXX";
-        dir = ::mkdtemp(pattern);
-        pc::Config config;
-        config.drives = {{'C', dir.string()}};
-        config.current_drive = 'C';
-        test_support::fresh_machine(host, config);
+        dir.mount_as_c(host);
         reset_units();
         display::video_set_mode(1);
         host.console.clear();
         drawn.clear();
     }
-    void TearDown() override {
-        reset_units();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    void TearDown() override { reset_units(); }
 
-    void write(const std::string& name, const Bytes& content) const {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-    }
+    void write(const std::string& name, const Bytes& content) const { dir.write(name, content); }
     // Keys for the error screens that a test expects.
     void type_keys(int count) {
         for (int i = 0; i < count; ++i) host.keys.emplace_back(' ', 0x39);
@@ -197,6 +166,18 @@ private:
         display::sound_state_reset();
         data::glib_reset();
         ui::keyboard_state_reset();
+    }
+};
+
+// The pen under test: the test font registered as handle 0, the text state fresh, and
+// the glyphs handed to the recording hook.
+class RecordingPenTest : public FontTest {
+protected:
+    void SetUp() override {
+        FontTest::SetUp();
+        ASSERT_EQ(register_font("f.set"), 0);
+        text::text_state_reset();
+        text::set_glyph_hook(record_glyph);
     }
 };
 

@@ -9,15 +9,7 @@ using font_test::drawn;
 
 // The test font: 95 glyphs from the space, each 6 pixels wide with a gap of 1 (a step
 // of 7), space width 4, height 8, line gap 2.
-class GfxEscapes : public font_test::FontTest {
-protected:
-    void SetUp() override {
-        FontTest::SetUp();
-        ASSERT_EQ(register_font("f.set"), 0);
-        text::text_state_reset();
-        text::set_glyph_hook(font_test::record_glyph);
-    }
-};
+class GfxEscapes : public font_test::RecordingPenTest {};
 
 struct Case {
     const char* text;

@@ -9,14 +9,8 @@ using font_test::drawn;
 
 // The test font: a step of 7 pixels a glyph (width 6, gap 1), space width 4, height 8,
 // line gap 2; lines are 10 pixels apart.
-class GfxFlow : public font_test::FontTest {
+class GfxFlow : public font_test::RecordingPenTest {
 protected:
-    void SetUp() override {
-        FontTest::SetUp();
-        ASSERT_EQ(register_font("f.set"), 0);
-        text::text_state_reset();
-        text::set_glyph_hook(font_test::record_glyph);
-    }
     // Where each glyph went, as (x, y).
     static std::vector<std::pair<int, int>> places() {
         std::vector<std::pair<int, int>> out;

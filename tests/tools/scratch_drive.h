@@ -4,48 +4,18 @@
 #include "data/archive.h"
 #include "data/resource.h"
 #include "display/lib_error.h"
-#include "support/fake_host.h"
+#include "support/temp_drive.h"
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
 
 namespace tools_test {
 
-using Bytes = std::vector<uint8_t>;
+using test_support::Bytes;
+using test_support::bytes_of;
+using ScratchDir = test_support::TempDir;   // a host directory removed with the object
 
-inline Bytes bytes_of(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-inline void write_host(const std::filesystem::path& path, const Bytes& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes read_host(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A host directory removed with the object.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        char pattern[] = "/tmp/np-content-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-};
+inline void write_host(const std::filesystem::path& path, const Bytes& bytes) { test_support::write_host_file(path, bytes); }
+inline Bytes read_host(const std::filesystem::path& path) { return test_support::read_host_file(path); }
 
 // Drive C: shows `c`; library errors come back as codes.
 class ScratchDrive {
@@ -64,20 +34,8 @@ public:
 
     void boot() {
         forget();
-        pc::Config config;
-        config.drives = {{'C', c.string()}};
-        test_support::fresh_machine(host, config);
+        test_support::fresh_machine_with_drive_c(host, c);
         display::lib_error_mode(1);
-    }
-
-    // Runs `f`; the exit status it ended the program with, or -1 when it returned.
-    template <class F> static int exit_status(F&& f) {
-        try {
-            f();
-        } catch (const pc::Exit& e) {
-            return e.status;
-        }
-        return -1;
     }
 
 private:

@@ -6,7 +6,7 @@
 #include "display/lib_error.h"
 #include "display/video.h"
 #include "pc/memory.h"
-#include "support/fake_host.h"
+#include "support/temp_drive.h"
 #include "ui/keyboard.h"
 #include "ui/scroll_menu.h"
 
@@ -19,8 +19,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 namespace box_test {
 
@@ -77,14 +75,11 @@ constexpr uint8_t background_char = 0xB0, background_attr = 0x17;
 class BoxTest : public ::testing::Test {
 protected:
     KeyHost host;
-    std::filesystem::path dir;
+    test_support::TempDir drive{"np-box"};
+    std::filesystem::path dir = drive.path;
 
     void SetUp() override {
-        char pattern[] = "/tmp/np-box-XXXXXX";
-        dir = ::mkdtemp(pattern);
-        pc::Config config;
-        config.drives = {{'C', dir.string()}};
-        test_support::fresh_machine(host, config);
+        drive.mount_as_c(host);
         display::video_state_reset();
         display::lib_error_reset();
         display::tcp_state_reset();
@@ -98,8 +93,6 @@ protected:
         ui::menu_state_reset();
         display::tcp_state_reset();
         display::lib_error_reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 
     static void fill_background() {
@@ -113,15 +106,7 @@ protected:
         for (const Keystroke& k : keys) host.keys.push_back(k);
     }
 
-    // Runs `f`, giving the exit status it ended with, or -1 when it returned.
-    template <class F> static int exit_status(F&& f) {
-        try {
-            f();
-        } catch (const pc::Exit& e) {
-            return e.status;
-        }
-        return -1;
-    }
+    template <class F> static int exit_status(F&& f) { return test_support::exit_status(f); }
     bool console_has(const std::string& text) const { return host.console.find(text) != std::string::npos; }
 };
 

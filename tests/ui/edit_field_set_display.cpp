@@ -1,29 +1,23 @@
 // A whole form at rest: the first field's font selected for its text, every field drawn.
 #include "edit_field_fixture.h"
+#include "support/temp_drive.h"
 #include "text/font.h"
 #include "text/graphics_text.h"
 
-#include <filesystem>
-#include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using namespace field_test;
-namespace fs = std::filesystem;
 
 class FieldSetDisplay : public FieldTest {
 protected:
-    fs::path dir;
+    test_support::TempDir dir{"nestplan-fieldset"};
 
     void SetUp() override {
         FieldTest::SetUp();
-        dir = fs::temp_directory_path() / ("nestplan-fieldset-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        pc::Config config;
-        config.drives = {{'C', dir.string()}};
-        test_support::fresh_machine(host, config);
+        dir.mount_as_c(host);
         display::video_state_reset();
         display::video_detect();
         display::video_set_mode(0);
@@ -33,7 +27,6 @@ protected:
     void TearDown() override {
         text::font_state_reset();
         text::gfx_state_clear();
-        fs::remove_all(dir);
         FieldTest::TearDown();
     }
     // A one-glyph font file ("A", one row of one byte) with a character gap of 5.
@@ -49,7 +42,7 @@ protected:
         bytes[23] = 5;             // character gap
         bytes[24] = 2;             // line gap
         bytes.insert(bytes.end(), {0, 0, 6, char(0xFC)});   // word table, width, bitmap
-        std::ofstream(dir / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        dir.write(name, std::string_view(bytes.data(), bytes.size()));
     }
 };
 
