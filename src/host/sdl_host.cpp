@@ -125,12 +125,15 @@ void SdlHost::run_until(uint64_t deadline, bool stop_on_key) {
     }
 }
 
-// A program's delay must end on time, so its last part below a millisecond is slept
-// without the event wait (whose unit is the millisecond); a wait for a key may end up
-// to a millisecond late.
+// A program's delay must end on time, so its last part below two milliseconds is spun
+// out on the clock rather than slept: the program waits this way for the beam (a
+// status-port loop waits a few tens of microseconds at a time), and a sleep that short
+// overshoots by the kernel's timer slack, which made a retrace wait take four frames.
+// A wait for a key may end up to a millisecond late.
 void SdlHost::wait_for_event(uint64_t us, bool precise) {
-    if (precise && us < 1000) {
-        std::this_thread::sleep_for(std::chrono::microseconds(us));
+    if (precise && us < 2000) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+        while (std::chrono::steady_clock::now() < until) std::this_thread::yield();
         return;
     }
     const uint64_t ms64 = precise ? us / 1000 : (us + 999) / 1000;
