@@ -13,6 +13,10 @@ struct MemberReader {
     bool own = false;          // a loose file this reader opened (and closes)
     int32_t remaining = -1;    // bytes left in the archive member; -1 for a loose file
 
+    // The archive member of that name when the archive has one, else the loose file.
+    // False when neither is there.
+    bool open(const char* name);
+
     void close() {
         if (own && handle >= 0) file_close(handle);
         handle = -1;

@@ -67,17 +67,9 @@ Picture* scp_load(const char* name) {
     }
 
     Source source;
-    const int32_t member = data::glib_handle() >= 0 ? data::glib_find(name) : 0;
-    if (member != 0) {
-        source.handle = data::glib_handle();
-        source.remaining = member > 0 ? member : INT32_MAX;
-    } else {
-        source.handle = data::file_open(name, 0);
-        source.own = true;
-        if (source.handle < 0) {
-            lib_error_set(4, name);
-            return nullptr;
-        }
+    if (!source.open(name)) {
+        lib_error_set(4, name);
+        return nullptr;
     }
 
     ScpHeader& header = picture->header;
