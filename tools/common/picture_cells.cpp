@@ -5,7 +5,6 @@
 #include "display/cell_picture.h"
 #include "display/video.h"
 #include "host/console_font.h"
-#include "host/png.h"
 #include "pc/machine.h"
 #include "pc/video.h"
 #include "ui/panels.h"
@@ -33,37 +32,23 @@ constexpr std::array<FrameStyleName, 4> frame_styles = {{
     {"single", 0}, {"double", 1}, {"ascii", 2}, {"heavy", 3},
 }};
 
-class CellCompiler {
+class CellCompiler : public PictureScript {
 public:
-    CellCompiler(const std::string& file, const CellPictureOptions& options) : file_(file), options_(options) {}
+    CellCompiler(const std::string& file, const CellPictureOptions& options)
+        : PictureScript(file, screen_columns, screen_rows), options_(options) {}
 
     CellPictureResult run(std::string_view source);
 
 private:
-    using Words = std::vector<Word>;
-
-    const std::string& file_;
     const CellPictureOptions& options_;
-    std::vector<std::string> errors_;
-    int line_ = 0;
-
-    int x_ = 0, y_ = 0, width_ = screen_columns, height_ = screen_rows;
-    int placed_line_ = 0;
-    bool drawing_ = false;
-    bool place_ok_ = true;
     std::map<char, uint8_t> legend_;
 
-    bool fail(const std::string& message) {
-        errors_.push_back(source_message(file_, line_, message));
-        return false;
-    }
+    // The picture starts as a cleared text screen shows.
+    void first_drawing() override { display::cell_fill(x_, y_, width_, height_, ' ', start_attribute); }
 
-    void command(const Words& w, const std::vector<std::string>& lines, std::size_t& next);
-    bool begin_drawing();
-    std::optional<long> integer(const Word& w, const char* what, long low, long high);
+    void command(const Words& w, const std::vector<std::string>& lines, std::size_t& next) override;
     std::optional<uint8_t> attribute(const Word& w);
     std::optional<uint8_t> character(const Word& w);
-    bool count(const Words& w, std::size_t low, std::size_t high, const char* usage);
     bool area(long x, long y, long w, long h);
 
     void fill(const Words& w);
@@ -79,19 +64,6 @@ private:
         display::cell_put(ch, attr, y_ + static_cast<int>(y), x_ + static_cast<int>(x), 1);
     }
 };
-
-std::optional<long> CellCompiler::integer(const Word& w, const char* what, long low, long high) {
-    const auto v = unquoted_integer(w);
-    if (!v) {
-        fail(std::string(what) + " must be a number, not \"" + w.text + "\"");
-        return std::nullopt;
-    }
-    if (*v < low || *v > high) {
-        fail(std::string(what) + " " + w.text + " is outside " + std::to_string(low) + ".." + std::to_string(high));
-        return std::nullopt;
-    }
-    return v;
-}
 
 std::optional<uint8_t> CellCompiler::attribute(const Word& w) {
     const auto a = unquoted_hex_byte(w);
@@ -110,32 +82,11 @@ std::optional<uint8_t> CellCompiler::character(const Word& w) {
     return static_cast<uint8_t>((*bytes)[0]);
 }
 
-bool CellCompiler::count(const Words& w, std::size_t low, std::size_t high, const char* usage) {
-    if (w.size() - 1 >= low && w.size() - 1 <= high) return true;
-    return fail(std::string("usage: ") + usage);
-}
-
 bool CellCompiler::area(long x, long y, long w, long h) {
     if (x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= width_ && y + h <= height_) return true;
     return fail("the cells " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + " x " +
                 std::to_string(h) + " pass the edge of the picture (" + std::to_string(width_) + " x " +
                 std::to_string(height_) + ")");
-}
-
-bool CellCompiler::begin_drawing() {
-    if (drawing_) return place_ok_;
-    drawing_ = true;
-    if (x_ + width_ > screen_columns || y_ + height_ > screen_rows) {
-        const int here = line_;
-        line_ = placed_line_;
-        fail("the picture at " + std::to_string(x_) + "," + std::to_string(y_) + " of " + std::to_string(width_) +
-             " x " + std::to_string(height_) + " passes the edge of the 80 x 25 screen");
-        line_ = here;
-        place_ok_ = false;
-        return false;
-    }
-    display::cell_fill(x_, y_, width_, height_, ' ', start_attribute);
-    return true;
 }
 
 void CellCompiler::fill(const Words& w) {
@@ -337,25 +288,10 @@ void CellCompiler::art(const Words& w, const std::vector<std::string>& lines, st
 
 void CellCompiler::command(const Words& w, const std::vector<std::string>& lines, std::size_t& next) {
     const std::string& name = w[0].text;
-    const auto setting = [&]() {
-        if (!drawing_) return true;
-        return fail("\"" + name + "\" must come before the first drawing command");
-    };
     if (name == "size") {
-        if (!setting() || !count(w, 2, 2, "size W H")) return;
-        const auto width = integer(w[1], "the width", 1, screen_columns);
-        const auto height = integer(w[2], "the height", 1, screen_rows);
-        if (!width || !height) return;
-        width_ = static_cast<int>(*width);
-        height_ = static_cast<int>(*height);
-        placed_line_ = line_;
+        size(w);
     } else if (name == "at") {
-        if (!setting() || !count(w, 2, 2, "at X Y")) return;
-        const auto x = integer(w[1], "x", 0, screen_columns - 1), y = integer(w[2], "y", 0, screen_rows - 1);
-        if (!x || !y) return;
-        x_ = static_cast<int>(*x);
-        y_ = static_cast<int>(*y);
-        placed_line_ = line_;
+        if (const auto corner = at(w)) place(*corner);
     } else if (name == "legend") {
         legend(w);
     } else if (name == "fill") {
@@ -412,37 +348,8 @@ CellPictureResult CellCompiler::run(std::string_view source) {
         return result;
     }
     PictureMachine machine(scratch.path(), true);
-    try {
-        display::video_set_mode(0);
-        const std::vector<std::string> lines = source_lines(source);
-        std::size_t next = 0;
-        while (next < lines.size()) {
-            const std::size_t i = next++;
-            line_ = static_cast<int>(i) + 1;
-            std::string error;
-            const auto words = split_words(lines[i], error);
-            if (!words) {
-                fail(error);
-                continue;
-            }
-            if (words->empty()) continue;
-            if ((*words)[0].quoted) {
-                fail("a line begins with a command");
-                continue;
-            }
-            command(*words, lines, next);
-        }
-        begin_drawing();
-        if (errors_.empty()) finish(result);
-    } catch (const pc::Exit& e) {
-        std::string said;
-        for (char c : machine.host.console)
-            if (c != '\r') said += c == '\n' ? ' ' : c;
-        fail("the program ended while drawing this line (status " + std::to_string(e.status) + ")" +
-             (said.empty() ? std::string() : ": " + said));
-    }
-    if (!errors_.empty()) result.file.clear();
-    result.errors = std::move(errors_);
+    read(source, machine.host, [] { display::video_set_mode(0); }, [&] { finish(result); });
+    hand_over(result.file, result.errors);
     return result;
 }
 
@@ -455,31 +362,14 @@ CellPictureResult tcp_compile(const std::string& file, std::string_view source, 
 bool tcp_preview(const std::vector<uint8_t>& file, const std::filesystem::path& png, std::string& error) {
     const auto font = host::console_font_default(error);
     if (!font) return false;
-    TempDir scratch;
-    if (scratch.path().empty() || !write_file_bytes(scratch.path() / "PICTURE.TCP", file)) {
-        error = "cannot make a scratch directory for the preview";
-        return false;
-    }
-    PictureMachine machine(scratch.path(), false);
-    try {
+    return preview_picture(file, "PICTURE.TCP", png, error, [&](std::string& refused) {
         pc::video_set_font(*font);
         display::video_set_mode(0);
         display::cursor_hide();
-        if (display::tcp_show("PICTURE.TCP", 0, display::tcp_plain) != 0) {
-            error = "the program does not load the picture";
-            return false;
-        }
-        pc::Frame frame;
-        pc::video_render(frame, false);
-        if (!host::png_write(png.string(), frame)) {
-            error = "cannot write " + png.string();
-            return false;
-        }
-    } catch (const pc::Exit& e) {
-        error = "the program ended while showing the picture (status " + std::to_string(e.status) + ")";
+        if (display::tcp_show("PICTURE.TCP", 0, display::tcp_plain) == 0) return true;
+        refused = "the program does not load the picture";
         return false;
-    }
-    return true;
+    });
 }
 
 } // namespace tools

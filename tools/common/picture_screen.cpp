@@ -1,14 +1,11 @@
 #include "common/picture_screen.h"
 
-#include "common/host_files.h"
 #include "common/lzw_encode.h"
 #include "common/picture_source.h"
 #include "data/rle.h"
 #include "display/primitives.h"
 #include "display/video.h"
-#include "host/png.h"
 #include "pc/machine.h"
-#include "pc/video.h"
 #include "text/font.h"
 #include "text/graphics_text.h"
 
@@ -111,43 +108,28 @@ bool dir_holds(const std::filesystem::path& dir, const std::string& name) {
 
 enum class Align { left, centre, right };
 
-class ScreenCompiler {
+class ScreenCompiler : public PictureScript {
 public:
-    ScreenCompiler(const std::string& file, const ScreenPictureOptions& options) : file_(file), options_(options) {}
+    ScreenCompiler(const std::string& file, const ScreenPictureOptions& options)
+        : PictureScript(file, screen_width, screen_height), options_(options) {}
 
     ScreenPictureResult run(std::string_view source);
 
 private:
-    using Words = std::vector<Word>;
-
-    const std::string& file_;
     const ScreenPictureOptions& options_;
-    std::vector<std::string> errors_;
-    int line_ = 0;
-
-    int x_ = 0, y_ = 0, width_ = screen_width, height_ = screen_height;
-    int placed_line_ = 0;     // the last `size` or `at` line
     char kind_ = 0;
-    bool drawing_ = false;
-    bool place_ok_ = true;
     std::map<std::string, int> font_handles_;
 
     // The open bitmap block.
     bool in_bitmap_ = false;
     int bitmap_line_ = 0, bitmap_x_ = 0, bitmap_y_ = 0, bitmap_colour_ = 0, bitmap_row_ = 0;
 
-    bool fail(const std::string& message) {
-        errors_.push_back(source_message(file_, line_, message));
-        return false;
-    }
-
-    void command(const Words& w);
+    void command(const Words& w, const std::vector<std::string>& lines, std::size_t& next) override;
+    bool block_line(const std::string& line) override;
+    void end_of_script() override;
     void bitmap_row(const std::string& row);
-    bool begin_drawing();
 
-    std::optional<long> integer(const Word& w, const char* what, long low, long high);
     std::optional<int> colour(const Word& w);
-    bool count(const Words& w, std::size_t low, std::size_t high, const char* usage);
     bool area(long x, long y, long w, long h);
     bool point(long x, long y);
 
@@ -156,19 +138,6 @@ private:
     bool bars(const Words& w);
     bool finish(ScreenPictureResult& result);
 };
-
-std::optional<long> ScreenCompiler::integer(const Word& w, const char* what, long low, long high) {
-    const auto v = unquoted_integer(w);
-    if (!v) {
-        fail(std::string(what) + " must be a number, not \"" + w.text + "\"");
-        return std::nullopt;
-    }
-    if (*v < low || *v > high) {
-        fail(std::string(what) + " " + w.text + " is outside " + std::to_string(low) + ".." + std::to_string(high));
-        return std::nullopt;
-    }
-    return v;
-}
 
 std::optional<int> ScreenCompiler::colour(const Word& w) {
     for (int c = 0; c < 4; ++c)
@@ -179,11 +148,6 @@ std::optional<int> ScreenCompiler::colour(const Word& w) {
         return std::nullopt;
     }
     return static_cast<int>(*v);
-}
-
-bool ScreenCompiler::count(const Words& w, std::size_t low, std::size_t high, const char* usage) {
-    if (w.size() - 1 >= low && w.size() - 1 <= high) return true;
-    return fail(std::string("usage: ") + usage);
 }
 
 bool ScreenCompiler::point(long x, long y) {
@@ -198,21 +162,6 @@ bool ScreenCompiler::area(long x, long y, long w, long h) {
     return fail("the area " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + " x " +
                 std::to_string(h) + " passes the edge of the picture (" + std::to_string(width_) + " x " +
                 std::to_string(height_) + ")");
-}
-
-// The picture's place is fixed once the first drawing command comes.
-bool ScreenCompiler::begin_drawing() {
-    if (drawing_) return place_ok_;
-    drawing_ = true;
-    if (x_ + width_ > screen_width || y_ + height_ > screen_height) {
-        const int here = line_;
-        line_ = placed_line_;
-        fail("the picture at " + std::to_string(x_) + "," + std::to_string(y_) + " of " + std::to_string(width_) +
-             " x " + std::to_string(height_) + " passes the edge of the 320 x 200 screen");
-        line_ = here;
-        place_ok_ = false;
-    }
-    return place_ok_;
 }
 
 int ScreenCompiler::font_handle(const std::string& name) {
@@ -356,33 +305,20 @@ void ScreenCompiler::bitmap_row(const std::string& row) {
     }
 }
 
-void ScreenCompiler::command(const Words& w) {
+void ScreenCompiler::command(const Words& w, const std::vector<std::string>&, std::size_t&) {
     const std::string& name = w[0].text;
-    const auto setting = [&]() {
-        if (!drawing_) return true;
-        return fail("\"" + name + "\" must come before the first drawing command");
-    };
     if (name == "size") {
-        if (!setting() || !count(w, 2, 2, "size W H")) return;
-        const auto width = integer(w[1], "the width", 1, screen_width);
-        const auto height = integer(w[2], "the height", 1, screen_height);
-        if (!width || !height) return;
-        width_ = static_cast<int>(*width);
-        height_ = static_cast<int>(*height);
-        placed_line_ = line_;
+        size(w);
     } else if (name == "at") {
-        if (!setting() || !count(w, 2, 2, "at X Y")) return;
-        const auto x = integer(w[1], "x", 0, screen_width - 1), y = integer(w[2], "y", 0, screen_height - 1);
-        if (!x || !y) return;
-        if (*x % 4) {
+        const auto corner = at(w);
+        if (!corner) return;
+        if (corner->x % 4) {
             fail("a picture's x is a multiple of 4 (the screen holds 4 pixels a byte)");
             return;
         }
-        x_ = static_cast<int>(*x);
-        y_ = static_cast<int>(*y);
-        placed_line_ = line_;
+        place(*corner);
     } else if (name == "kind") {
-        if (!setting() || !count(w, 1, 1, "kind A|C|X|Z")) return;
+        if (!setting(name) || !count(w, 1, 1, "kind A|C|X|Z")) return;
         const std::string& k = w[1].text;
         if (k.size() != 1 || std::string_view("ACXZ").find(k[0]) == std::string_view::npos) {
             fail("the kinds are A (raw), C (run-length), Z (LZW) and X (run-length for the XOR draw), not \"" + k + "\"");
@@ -467,6 +403,27 @@ void ScreenCompiler::command(const Words& w) {
     }
 }
 
+// The rows of an open bitmap, up to its "end".
+bool ScreenCompiler::block_line(const std::string& line) {
+    if (!in_bitmap_) return false;
+    std::string row = line;
+    while (!row.empty() && (row.back() == ' ' || row.back() == '\t')) row.pop_back();
+    std::size_t lead = row.find_first_not_of(" \t");
+    if (row.substr(lead == std::string::npos ? row.size() : lead) == "end") {
+        in_bitmap_ = false;
+        if (bitmap_row_ == 0) fail("the bitmap has no rows");
+    } else {
+        bitmap_row(row);
+    }
+    return true;
+}
+
+void ScreenCompiler::end_of_script() {
+    if (!in_bitmap_) return;
+    line_ = bitmap_line_;
+    fail("the bitmap is not closed with \"end\"");
+}
+
 bool ScreenCompiler::finish(ScreenPictureResult& result) {
     display::Picture* picture = display::scp_get(x_, y_, width_, height_);
     if (!picture || !picture->data) {
@@ -506,52 +463,12 @@ ScreenPictureResult ScreenCompiler::run(std::string_view source) {
     ScreenPictureResult result;
     TempDir scratch;
     PictureMachine machine(options_.fonts.empty() ? scratch.path() : options_.fonts, false);
-    try {
+    const auto start = [] {
         display::video_set_mode(1);
         text::set_glyph_hook(text::glyph_draw);
-        const std::vector<std::string> lines = source_lines(source);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            line_ = static_cast<int>(i) + 1;
-            if (in_bitmap_) {
-                std::string row = lines[i];
-                while (!row.empty() && (row.back() == ' ' || row.back() == '\t')) row.pop_back();
-                std::size_t lead = row.find_first_not_of(" \t");
-                if (row.substr(lead == std::string::npos ? row.size() : lead) == "end") {
-                    in_bitmap_ = false;
-                    if (bitmap_row_ == 0) fail("the bitmap has no rows");
-                } else {
-                    bitmap_row(row);
-                }
-                continue;
-            }
-            std::string error;
-            const auto words = split_words(lines[i], error);
-            if (!words) {
-                fail(error);
-                continue;
-            }
-            if (words->empty()) continue;
-            if ((*words)[0].quoted) {
-                fail("a line begins with a command");
-                continue;
-            }
-            command(*words);
-        }
-        if (in_bitmap_) {
-            line_ = bitmap_line_;
-            fail("the bitmap is not closed with \"end\"");
-        }
-        begin_drawing();
-        if (errors_.empty()) finish(result);
-    } catch (const pc::Exit& e) {
-        std::string said;
-        for (char c : machine.host.console)
-            if (c != '\r') said += c == '\n' ? ' ' : c;
-        fail("the program ended while drawing this line (status " + std::to_string(e.status) + ")" +
-             (said.empty() ? std::string() : ": " + said));
-    }
-    if (!errors_.empty()) result.file.clear();
-    result.errors = std::move(errors_);
+    };
+    read(source, machine.host, start, [&] { finish(result); });
+    hand_over(result.file, result.errors);
     return result;
 }
 
@@ -621,37 +538,20 @@ ScreenPictureResult scp_compile(const std::string& file, std::string_view source
 }
 
 bool scp_preview(const std::vector<uint8_t>& file, const std::filesystem::path& png, std::string& error) {
-    TempDir scratch;
-    if (scratch.path().empty() || !write_file_bytes(scratch.path() / "PICTURE.SCP", file)) {
-        error = "cannot make a scratch directory for the preview";
-        return false;
-    }
-    PictureMachine machine(scratch.path(), false);
-    try {
+    return preview_picture(file, "PICTURE.SCP", png, error, [](std::string& refused) {
         display::video_set_mode(1);
         display::Picture* picture = display::scp_load("PICTURE.SCP");
         if (!picture) {
-            error = "the program does not load the picture";
+            refused = "the program does not load the picture";
             return false;
         }
         const int effect = picture->header.kind() == display::scp_kind_xor_rle ? 29 : 0;
         const int shown = display::scp_disp(picture, 0, 0, 0, 0, effect);
         display::scp_kill(picture);
-        if (shown != 0) {
-            error = "the program does not show the picture";
-            return false;
-        }
-        pc::Frame frame;
-        pc::video_render(frame, false);
-        if (!host::png_write(png.string(), frame)) {
-            error = "cannot write " + png.string();
-            return false;
-        }
-    } catch (const pc::Exit& e) {
-        error = "the program ended while showing the picture (status " + std::to_string(e.status) + ")";
+        if (shown == 0) return true;
+        refused = "the program does not show the picture";
         return false;
-    }
-    return true;
+    });
 }
 
 } // namespace tools

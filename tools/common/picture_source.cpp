@@ -1,13 +1,17 @@
 #include "common/picture_source.h"
 
+#include "common/host_files.h"
+
 #include "data/archive.h"
 #include "data/resource.h"
 #include "display/cell_picture.h"
 #include "display/lib_error.h"
 #include "display/screen_picture.h"
 #include "display/video.h"
+#include "host/png.h"
 #include "host/snap_cp437.h"
 #include "pc/machine.h"
+#include "pc/video.h"
 #include "text/font.h"
 #include "text/graphics_text.h"
 #include "text/text_mode.h"
@@ -211,6 +215,122 @@ std::string source_message(const std::string& file, int line, const std::string&
     return file + ":" + std::to_string(line) + ": " + message;
 }
 
+PictureScript::PictureScript(const std::string& file, int screen_width, int screen_height)
+    : file_(file), screen_width_(screen_width), screen_height_(screen_height), width_(screen_width),
+      height_(screen_height) {}
+
+bool PictureScript::fail(const std::string& message) {
+    errors_.push_back(source_message(file_, line_, message));
+    return false;
+}
+
+std::optional<long> PictureScript::integer(const Word& w, const char* what, long low, long high) {
+    const auto v = unquoted_integer(w);
+    if (!v) {
+        fail(std::string(what) + " must be a number, not \"" + w.text + "\"");
+        return std::nullopt;
+    }
+    if (*v < low || *v > high) {
+        fail(std::string(what) + " " + w.text + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+        return std::nullopt;
+    }
+    return v;
+}
+
+bool PictureScript::count(const Words& w, std::size_t low, std::size_t high, const char* usage) {
+    if (w.size() - 1 >= low && w.size() - 1 <= high) return true;
+    return fail(std::string("usage: ") + usage);
+}
+
+std::optional<PictureScript::Words> PictureScript::command_words(const std::string& line) {
+    std::string error;
+    auto words = split_words(line, error);
+    if (!words) {
+        fail(error);
+        return std::nullopt;
+    }
+    if (words->empty()) return std::nullopt;
+    if ((*words)[0].quoted) {
+        fail("a line begins with a command");
+        return std::nullopt;
+    }
+    return words;
+}
+
+bool PictureScript::setting(const std::string& name) {
+    if (!drawing_) return true;
+    return fail("\"" + name + "\" must come before the first drawing command");
+}
+
+void PictureScript::size(const Words& w) {
+    if (!setting(w[0].text) || !count(w, 2, 2, "size W H")) return;
+    const auto width = integer(w[1], "the width", 1, screen_width_);
+    const auto height = integer(w[2], "the height", 1, screen_height_);
+    if (!width || !height) return;
+    width_ = static_cast<int>(*width);
+    height_ = static_cast<int>(*height);
+    placed_line_ = line_;
+}
+
+std::optional<PictureScript::Corner> PictureScript::at(const Words& w) {
+    if (!setting(w[0].text) || !count(w, 2, 2, "at X Y")) return std::nullopt;
+    const auto x = integer(w[1], "x", 0, screen_width_ - 1), y = integer(w[2], "y", 0, screen_height_ - 1);
+    if (!x || !y) return std::nullopt;
+    return Corner{static_cast<int>(*x), static_cast<int>(*y)};
+}
+
+void PictureScript::place(Corner corner) {
+    x_ = corner.x;
+    y_ = corner.y;
+    placed_line_ = line_;
+}
+
+bool PictureScript::begin_drawing() {
+    if (drawing_) return place_ok_;
+    drawing_ = true;
+    if (x_ + width_ > screen_width_ || y_ + height_ > screen_height_) {
+        const int here = line_;
+        line_ = placed_line_;
+        fail("the picture at " + std::to_string(x_) + "," + std::to_string(y_) + " of " + std::to_string(width_) +
+             " x " + std::to_string(height_) + " passes the edge of the " + std::to_string(screen_width_) + " x " +
+             std::to_string(screen_height_) + " screen");
+        line_ = here;
+        place_ok_ = false;
+        return false;
+    }
+    first_drawing();
+    return true;
+}
+
+void PictureScript::read(std::string_view source, const QuietHost& host, const std::function<void()>& start,
+                         const std::function<void()>& capture) {
+    try {
+        start();
+        const std::vector<std::string> lines = source_lines(source);
+        std::size_t next = 0;
+        while (next < lines.size()) {
+            const std::size_t i = next++;
+            line_ = static_cast<int>(i) + 1;
+            if (block_line(lines[i])) continue;
+            if (const auto words = command_words(lines[i])) command(*words, lines, next);
+        }
+        end_of_script();
+        begin_drawing();
+        if (errors_.empty()) capture();
+    } catch (const pc::Exit& e) {
+        std::string said;
+        for (char c : host.console)
+            if (c != '\r') said += c == '\n' ? ' ' : c;
+        fail("the program ended while drawing this line (status " + std::to_string(e.status) + ")" +
+             (said.empty() ? std::string() : ": " + said));
+    }
+}
+
+void PictureScript::hand_over(std::vector<uint8_t>& file, std::vector<std::string>& errors) {
+    if (!errors_.empty()) file.clear();
+    errors = std::move(errors_);
+}
+
 PictureMachine::PictureMachine(const std::filesystem::path& drive_c, bool writable) {
     pc::Config config;
     config.drives = {{'C', drive_c.string(), !writable}};
@@ -239,6 +359,29 @@ void PictureMachine::reset_units() {
     text::gfx_state_clear();
     text::txt_state_reset();
     ui::keyboard_state_reset();
+}
+
+bool preview_picture(const std::vector<uint8_t>& file, const char* name, const std::filesystem::path& png,
+                     std::string& error, const std::function<bool(std::string& error)>& show) {
+    TempDir scratch;
+    if (scratch.path().empty() || !write_file_bytes(scratch.path() / name, file)) {
+        error = "cannot make a scratch directory for the preview";
+        return false;
+    }
+    PictureMachine machine(scratch.path(), false);
+    try {
+        if (!show(error)) return false;
+        pc::Frame frame;
+        pc::video_render(frame, false);
+        if (!host::png_write(png.string(), frame)) {
+            error = "cannot write " + png.string();
+            return false;
+        }
+    } catch (const pc::Exit& e) {
+        error = "the program ended while showing the picture (status " + std::to_string(e.status) + ")";
+        return false;
+    }
+    return true;
 }
 
 TempDir::TempDir() {
