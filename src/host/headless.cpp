@@ -31,6 +31,10 @@ void HeadlessHost::perform(const ScriptToken& t) {
     for (BiosKey k : t.keys) pc::keyboard_push(k.character, k.scan);
 }
 
+namespace {
+constexpr uint64_t patience_after_script_us = 60'000'000;
+} // namespace
+
 void HeadlessHost::run_due_until(uint64_t t_us) {
     while (const ScriptToken* t = head()) {
         if (!t->timed || due_time(*t) > t_us) return;
@@ -90,7 +94,13 @@ void HeadlessHost::idle(uint64_t until_us) {
         case ScriptToken::Kind::keys: perform(*t); return;
         }
     }
-    if (script_used_up()) end_of_script();
+    // With the script used up, a timed wait (the closing screen's, a page shown for a
+    // few seconds) still runs out on its own; a program that keeps polling for a minute
+    // waits for a key that no one will type, and the run ends.
+    if (script_used_up()) {
+        if (!polls_since_end_us_) polls_since_end_us_ = now_;
+        if (now_ - *polls_since_end_us_ >= patience_after_script_us) end_of_script();
+    }
     if (until_us > now_) now_ = until_us;
 }
 

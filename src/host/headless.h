@@ -62,6 +62,7 @@ private:
     uint64_t now_ = 0;
     uint64_t last_token_us_ = 0;          // when the previous token was done
     std::optional<uint64_t> wait_end_us_; // the end of a wait= token once the program waits
+    std::optional<uint64_t> polls_since_end_us_; // when the program first polled after the script ended
     bool pending_cr_ = false;             // a CR held back to see whether LF follows
     std::vector<SpeakerEvent> speaker_events_;
 };

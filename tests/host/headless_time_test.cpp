@@ -148,16 +148,23 @@ TEST(HeadlessTime, IdleSpendsAWaitTickByTickThenTypes) {
     EXPECT_EQ(run.drain(), (std::vector<std::pair<int, int>>{{'x', 0x2D}}));
 }
 
-TEST(HeadlessTime, IdleWithTheScriptUsedUpEndsWithThree) {
+TEST(HeadlessTime, PollingWithTheScriptUsedUpEndsWithThreeAfterAMinute) {
     ScriptedRun run("snap");
+    // A timed wait of a few seconds still runs out on its own ...
+    uint64_t t = 0;
+    for (; t < 8'000'000; t += 55'000) run.host->idle(t);
+    EXPECT_EQ(run.snap_times.size(), 1u);
+    EXPECT_EQ(run.script_ends, 0);
+    // ... but a minute of polling for a key that no one types ends the run.
     try {
-        run.host->idle(55'000);
+        for (; t < 120'000'000; t += 55'000) run.host->idle(t);
         ADD_FAILURE() << "the run went on";
     } catch (const pc::Exit& e) {
         EXPECT_EQ(e.status, 3);
     }
-    EXPECT_EQ(run.snap_times.size(), 1u);
     EXPECT_EQ(run.script_ends, 1);
+    EXPECT_GE(run.host->now_us(), 60'000'000u);
+    EXPECT_LT(run.host->now_us(), 61'000'000u);
 }
 
 TEST(HeadlessTime, SpeakerEventsAndTraceLinesAreRecorded) {
