@@ -127,6 +127,10 @@ Picture* cga_anim_picture(const AnimSequence& s, int frame) {
     return s.pictures[static_cast<std::size_t>(frame - 1)];
 }
 
+AnimSequence::~AnimSequence() {
+    for (Picture* p : pictures) delete p;
+}
+
 AnimSequence& anim_sequence(AnimId id) {
     return state.sequences[static_cast<std::size_t>(id)];
 }

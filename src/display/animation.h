@@ -47,6 +47,11 @@ struct AnimSequence {
     std::vector<Picture*> pictures;
 
     explicit AnimSequence(const AnimTable& t) : table(&t), pictures(t.frames.size(), nullptr) {}
+    // What is still loaded goes with the sequence: a run that ends from inside a screen
+    // (a fatal error, the window closed) never reaches the screen's cga_anim_kill.
+    ~AnimSequence();
+    AnimSequence(const AnimSequence&) = delete;
+    AnimSequence& operator=(const AnimSequence&) = delete;
 };
 
 // Loads the pictures of frames 1..N: 0, or -1 at the first frame left without a picture

@@ -239,8 +239,7 @@ TEST_F(AnimPlayer, LoadStopsAtTheFirstMissingPicture) {
     lib_error_mode(0);
     bench.type_keys(1);
     EXPECT_EQ(PictureBench::exit_status([&] { cga_anim_load(again); }), 1);
-    scp_kill(cga_anim_picture(s, 1));
-    scp_kill(cga_anim_picture(again, 1));
+    // What the failed loads left in the sequences goes with them.
 }
 
 TEST_F(AnimPlayer, CallbackFrameWithoutAFunctionFailsTheLoad) {
@@ -251,7 +250,6 @@ TEST_F(AnimPlayer, CallbackFrameWithoutAFunctionFailsTheLoad) {
     EXPECT_EQ(cga_anim_load(s), -1);
     EXPECT_EQ(lib_error_get(), 0);                  // no library error for it
     EXPECT_EQ(cga_anim_picture(s, 3), nullptr);
-    scp_kill(cga_anim_picture(s, 1));
 }
 
 TEST_F(AnimPlayer, PlayModeNone) {
