@@ -5,6 +5,7 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/video.h"
+#include "support/adapter_names.h"
 #include "support/fake_host.h"
 #include "ui/keyboard.h"
 
@@ -19,18 +20,7 @@ namespace {
 using display::video_state;
 using pc::Adapter;
 
-const char* name_of(Adapter a) {
-    switch (a) {
-    case Adapter::vga: return "vga";
-    case Adapter::mcga: return "mcga";
-    case Adapter::ega: return "ega";
-    case Adapter::ega_mono: return "ega_mono";
-    case Adapter::cga: return "cga";
-    case Adapter::mda: return "mda";
-    case Adapter::hercules: return "hercules";
-    }
-    return "?";
-}
+const auto name_of = test_support::adapter_name;
 
 // Records, at every wait of the program, which graphics rows are filled.
 class WipeWatchingHost : public test_support::FakeHost {

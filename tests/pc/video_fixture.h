@@ -7,6 +7,7 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "pc/video.h"
+#include "support/adapter_names.h"
 #include "support/fake_host.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,7 @@ namespace video_test {
 
 using pc::Adapter;
 
-inline const char* adapter_name(Adapter a) {
-    switch (a) {
-    case Adapter::vga: return "vga";
-    case Adapter::mcga: return "mcga";
-    case Adapter::ega: return "ega";
-    case Adapter::ega_mono: return "ega_mono";
-    case Adapter::cga: return "cga";
-    case Adapter::mda: return "mda";
-    case Adapter::hercules: return "hercules";
-    }
-    return "?";
-}
+using test_support::adapter_name;
 
 inline pc::Regs int10(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     pc::Regs r;
