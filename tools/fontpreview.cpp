@@ -12,7 +12,7 @@
 #include "common/quiet_host.h"
 
 #include "display/primitives.h"
-#include "display/video.h"
+#include "base/video.h"
 #include "host/png.h"
 #include "pc/machine.h"
 #include "pc/video.h"

@@ -1,7 +1,7 @@
 #include "data/archive.h"
 
 #include "data/names.h"
-#include "display/lib_error.h"
+#include "base/lib_error.h"
 
 #include <array>
 #include <cstring>

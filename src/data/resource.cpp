@@ -1,9 +1,9 @@
 #include "data/resource.h"
 
 #include "data/names.h"
-#include "frame/error_screen.h"
+#include "base/error_screen.h"
 #include "pc/machine.h"
-#include "text/resfile.h"
+#include "data/resfile.h"
 
 #include <algorithm>
 #include <array>

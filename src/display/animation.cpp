@@ -3,8 +3,8 @@
 #include "display/animation.h"
 
 #include "display/animation_tables.h"
-#include "display/lib_error.h"
-#include "ui/keyboard.h"
+#include "base/lib_error.h"
+#include "base/keyboard.h"
 
 #include <algorithm>
 #include <array>

@@ -3,12 +3,12 @@
 #include "display/cell_picture.h"
 
 #include "display/cell_picture_detail.h"
-#include "display/video.h"
-#include "frame/console.h"
+#include "base/video.h"
+#include "base/console.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,11 +7,11 @@
 #include "data/member_reader.h"
 #include "data/rle.h"
 #include "display/cell_picture_detail.h"
-#include "display/lib_error.h"
-#include "display/video.h"
-#include "frame/console.h"
+#include "base/lib_error.h"
+#include "base/video.h"
+#include "base/console.h"
 #include "pc/clock.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,10 +4,10 @@
 // whole screen.
 #include "display/screen_effects.h"
 
-#include "display/lib_error.h"
-#include "display/video.h"
+#include "base/lib_error.h"
+#include "base/video.h"
 #include "pc/memory.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <array>
 

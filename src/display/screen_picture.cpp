@@ -7,10 +7,10 @@
 #include "data/member_reader.h"
 #include "data/lzw.h"
 #include "data/rle.h"
-#include "display/lib_error.h"
+#include "base/lib_error.h"
 #include "display/screen_effects.h"
-#include "display/video.h"
-#include "frame/error_screen.h"
+#include "base/video.h"
+#include "base/error_screen.h"
 #include "pc/memory.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "frame/program.h"
 
-#include "display/video.h"
+#include "base/video.h"
 #include "frame/command_line.h"
-#include "frame/console.h"
+#include "base/console.h"
 #include "frame/screen_graph.h"
 #include "frame/startup.h"
 #include "frame/text_assets.h"

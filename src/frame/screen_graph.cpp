@@ -4,7 +4,7 @@
 #include "frame/node_handlers.h"
 #include "frame/node_tables.h"
 #include "pc/machine.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "frame/startup.h"
 
 #include "data/archive.h"
-#include "display/lib_error.h"
-#include "display/video.h"
-#include "frame/console.h"
+#include "base/lib_error.h"
+#include "base/video.h"
+#include "base/console.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/dos.h"

@@ -6,7 +6,7 @@
 // virtual moment, whatever the program is doing. When the program waits for a key and
 // the script is used up, the run ends with exit status 3.
 #pragma once
-#include "host/host.h"
+#include "pc/host_link.h"
 #include "host/key_script.h"
 
 #include <cstdint>

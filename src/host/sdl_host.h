@@ -1,6 +1,6 @@
 // The window host: SDL2 video, keyboard and audio.
 #pragma once
-#include "host/host.h"
+#include "pc/host_link.h"
 #include "host/options.h"
 
 #include <cstdint>

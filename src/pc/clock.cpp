@@ -1,6 +1,6 @@
 #include "pc/clock.h"
 
-#include "host/host.h"
+#include "pc/host_link.h"
 #include "pc/bios.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"

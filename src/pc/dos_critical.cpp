@@ -1,6 +1,6 @@
 #include "pc/dos_critical.h"
 
-#include "host/host.h"
+#include "pc/host_link.h"
 #include "pc/bios.h"
 #include "pc/dos.h"
 #include "pc/dos_drives.h"

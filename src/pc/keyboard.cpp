@@ -1,6 +1,6 @@
 #include "pc/keyboard.h"
 
-#include "host/host.h"
+#include "pc/host_link.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/machine.h"

@@ -1,6 +1,6 @@
 #include "pc/machine.h"
 
-#include "host/host.h"
+#include "pc/host_link.h"
 #include "pc/bda.h"
 #include "pc/clock.h"
 #include "pc/dos.h"

@@ -1,6 +1,6 @@
 #include "pc/speaker.h"
 
-#include "host/host.h"
+#include "pc/host_link.h"
 #include "pc/machine.h"
 
 namespace pc {

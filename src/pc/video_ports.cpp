@@ -1,7 +1,7 @@
 // The adapter's I/O ports and the beam that the status ports report. The beam follows
 // the host's clock: 60 frames a second, the first 1.2 ms of each in vertical retrace,
 // 262 lines of about 63.6 us whose last quarter is horizontal retrace.
-#include "host/host.h"
+#include "pc/host_link.h"
 #include "pc/video.h"
 #include "pc/video_device.h"
 

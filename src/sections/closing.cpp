@@ -1,9 +1,9 @@
 #include "sections/closing.h"
 
 #include "display/screen_picture.h"
-#include "display/video.h"
+#include "base/video.h"
 #include "text/cmdproc.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 namespace sections {
 

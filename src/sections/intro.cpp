@@ -1,7 +1,7 @@
 #include "sections/intro.h"
 
 #include "display/screen_picture.h"
-#include "display/video.h"
+#include "base/video.h"
 #include "text/cmdproc.h"
 #include "text/text_windows.h"
 

@@ -3,12 +3,12 @@
 #include "data/resource.h"
 #include "display/animation.h"
 #include "display/screen_picture.h"
-#include "display/video.h"
+#include "base/video.h"
 #include "text/cmdproc.h"
 #include "text/font.h"
 #include "text/graphics_text.h"
 #include "text/text_windows.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <array>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "text/box_command.h"
 
 #include "display/primitives.h"
-#include "display/video.h"
+#include "base/video.h"
 
 namespace text {
 

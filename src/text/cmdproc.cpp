@@ -6,10 +6,10 @@
 #include "text/text_mode.h"
 
 #include "data/resource.h"
-#include "display/video.h"
-#include "frame/console.h"
+#include "base/video.h"
+#include "base/console.h"
 #include "pc/machine.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <array>
 #include <cerrno>

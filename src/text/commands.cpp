@@ -9,9 +9,9 @@
 #include "text/graphics_text.h"
 #include "text/text_mode.h"
 
-#include "frame/console.h"
+#include "base/console.h"
 #include "pc/machine.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #include "text/font.h"
 
 #include "display/primitives.h"
-#include "frame/error_screen.h"
+#include "base/error_screen.h"
 #include "pc/machine.h"
 #include "text/graphics_text.h"
 

@@ -3,7 +3,7 @@
 
 #include "data/archive.h"
 #include "data/file_layer.h"
-#include "frame/error_screen.h"
+#include "base/error_screen.h"
 #include "pc/machine.h"
 
 #include <array>

@@ -2,12 +2,12 @@
 // routines built on it.
 #include "text/graphics_text.h"
 
-#include "display/sound.h"
-#include "frame/error_screen.h"
+#include "base/sound.h"
+#include "base/error_screen.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "text/font.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <array>
 #include <cstring>

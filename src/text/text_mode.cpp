@@ -3,9 +3,9 @@
 #include "text/text_mode.h"
 
 #include "display/cell_picture.h"
-#include "display/video.h"
+#include "base/video.h"
 #include "pc/clock.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <cstring>
 

@@ -8,11 +8,11 @@
 #include "display/cell_picture.h"
 #include "display/primitives.h"
 #include "display/screen_picture.h"
-#include "display/video.h"
+#include "base/video.h"
 #include "pc/bios.h"
 #include "pc/memory.h"
 #include "ui/boxes.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,11 +2,11 @@
 // the cursor; two masks choose which keys act and which of them end the edit.
 #include "text/text_windows.h"
 
-#include "display/sound.h"
+#include "base/sound.h"
 #include "ui/edit_field.h"
 #include "ui/edit_field_fatal.h"
 #include "ui/edit_field_keys.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,10 +3,10 @@
 #include "display/cell_picture.h"
 #include "display/primitives.h"
 #include "display/screen_picture.h"
-#include "display/video.h"
-#include "frame/console.h"
+#include "base/video.h"
+#include "base/console.h"
 #include "pc/machine.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <cstdarg>
 

@@ -2,10 +2,10 @@
 // form loop.
 #include "ui/edit_field.h"
 
-#include "display/video.h"
-#include "frame/console.h"
+#include "base/video.h"
+#include "base/console.h"
 #include "ui/edit_field_fatal.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Fields on the text screen: the cells of a field and a field at rest.
 #include "ui/edit_field.h"
 
-#include "display/video.h"
+#include "base/video.h"
 #include "ui/edit_field_fatal.h"
 
 namespace ui {

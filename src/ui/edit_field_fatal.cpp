@@ -1,6 +1,6 @@
 #include "ui/edit_field_fatal.h"
 
-#include "frame/console.h"
+#include "base/console.h"
 #include "pc/machine.h"
 
 #include <cstdarg>

@@ -4,9 +4,9 @@
 #include "ui/edit_field_fatal.h"
 #include "ui/edit_field_keys.h"
 
-#include "display/sound.h"
-#include "display/video.h"
-#include "ui/keyboard.h"
+#include "base/sound.h"
+#include "base/video.h"
+#include "base/keyboard.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "ui/panels.h"
 
 #include "display/cell_picture.h"
-#include "display/video.h"
+#include "base/video.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "ui/scroll_menu.h"
 
-#include "display/video.h"
-#include "ui/keyboard.h"
+#include "base/video.h"
+#include "base/keyboard.h"
 #include "ui/panels.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "workbook/calc_batch.h"
 
-#include "host/host.h"
+#include "pc/host_link.h"
 #include "pc/dos.h"
 #include "pc/dos_names.h"
 #include "pc/machine.h"

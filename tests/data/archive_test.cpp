@@ -1,6 +1,6 @@
 #include "data/archive.h"
 
-#include "display/lib_error.h"
+#include "base/lib_error.h"
 #include "temp_drive.h"
 
 #include <gtest/gtest.h>

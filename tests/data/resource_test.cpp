@@ -1,7 +1,7 @@
 #include "data/resource.h"
 
 #include "temp_drive.h"
-#include "text/resfile.h"
+#include "data/resfile.h"
 
 #include <gtest/gtest.h>
 

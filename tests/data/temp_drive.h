@@ -3,7 +3,7 @@
 #pragma once
 #include "data/archive.h"
 #include "data/resource.h"
-#include "display/lib_error.h"
+#include "base/lib_error.h"
 #include "support/temp_drive.h"
 
 #include <cstdint>

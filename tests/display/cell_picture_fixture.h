@@ -4,11 +4,11 @@
 #pragma once
 #include "data/archive.h"
 #include "display/cell_picture.h"
-#include "display/lib_error.h"
-#include "display/video.h"
+#include "base/lib_error.h"
+#include "base/video.h"
 #include "pc/memory.h"
 #include "support/temp_drive.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "display/lib_error.h"
+#include "base/lib_error.h"
 
-#include "display/video.h"
+#include "base/video.h"
 #include "support/fake_host.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 // picture files and to read the graphics screen.
 #pragma once
 #include "data/archive.h"
-#include "display/lib_error.h"
+#include "base/lib_error.h"
 #include "display/screen_picture.h"
-#include "display/video.h"
+#include "base/video.h"
 #include "pc/memory.h"
 #include "support/temp_drive.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,11 +1,11 @@
-#include "display/sound.h"
+#include "base/sound.h"
 
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "pc/ports.h"
 #include "pc/speaker.h"
 #include "support/fake_host.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <gtest/gtest.h>
 

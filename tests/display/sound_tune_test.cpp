@@ -1,4 +1,4 @@
-#include "display/sound.h"
+#include "base/sound.h"
 
 #include "pc/speaker.h"
 #include "support/fake_host.h"

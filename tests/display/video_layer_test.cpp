@@ -1,4 +1,4 @@
-#include "display/video.h"
+#include "base/video.h"
 #include "pc/bda.h"
 #include "pc/bios.h"
 #include "pc/machine.h"
@@ -7,7 +7,7 @@
 #include "pc/video.h"
 #include "support/adapter_names.h"
 #include "support/fake_host.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frame/error_screen.h"
+#include "base/error_screen.h"
 #include "frame_fixture.h"
 #include "pc/memory.h"
 #include "pc/video.h"

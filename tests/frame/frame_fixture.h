@@ -2,12 +2,12 @@
 #pragma once
 #include "data/archive.h"
 #include "data/resource.h"
-#include "display/lib_error.h"
-#include "display/video.h"
+#include "base/lib_error.h"
+#include "base/video.h"
 #include "frame/screen_graph.h"
 #include "pc/machine.h"
 #include "support/temp_drive.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <gtest/gtest.h>
 

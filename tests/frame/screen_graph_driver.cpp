@@ -1,7 +1,7 @@
 #include "frame/node_tables.h"
 #include "frame/screen_graph.h"
 #include "support/fake_host.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <gtest/gtest.h>
 

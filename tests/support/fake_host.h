@@ -1,7 +1,7 @@
 // A small host for unit tests: virtual time that moves only when the program waits, a
 // queue of keystrokes typed when the program blocks, and a record of what it was told.
 #pragma once
-#include "host/host.h"
+#include "pc/host_link.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 

@@ -5,10 +5,10 @@
 #include "data/archive.h"
 #include "data/resource.h"
 #include "display/cell_picture.h"
-#include "display/lib_error.h"
+#include "base/lib_error.h"
 #include "display/screen_picture.h"
-#include "display/sound.h"
-#include "display/video.h"
+#include "base/sound.h"
+#include "base/video.h"
 #include "host/console_font.h"
 #include "host/png.h"
 #include "pc/memory.h"
@@ -20,7 +20,7 @@
 #include "text/graphics_text.h"
 #include "text/text_mode.h"
 #include "ui/edit_field.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // records the glyphs handed to it.
 #pragma once
 #include "data/archive.h"
-#include "display/lib_error.h"
+#include "base/lib_error.h"
 #include "display/screen_picture.h"
-#include "display/sound.h"
-#include "display/video.h"
+#include "base/sound.h"
+#include "base/video.h"
 #include "pc/memory.h"
 #include "support/temp_drive.h"
 #include "text/font.h"
 #include "text/graphics_text.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // of characters.
 #pragma once
 #include "display/cell_picture.h"
-#include "display/video.h"
+#include "base/video.h"
 #include "pc/memory.h"
 #include "support/fake_host.h"
 #include "text/text_mode.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #pragma once
 #include "common/font_source.h"
 #include "data/archive.h"
-#include "display/lib_error.h"
-#include "display/video.h"
+#include "base/lib_error.h"
+#include "base/video.h"
 #include "pc/memory.h"
 #include "pc/video.h"
 #include "scratch_drive.h"

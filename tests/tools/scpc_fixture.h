@@ -8,7 +8,7 @@
 #include "common/picture_source.h"
 #include "display/cell_picture.h"
 #include "display/screen_picture.h"
-#include "display/video.h"
+#include "base/video.h"
 #include "pc/memory.h"
 #include "scratch_drive.h"
 

@@ -3,11 +3,11 @@
 // key, and helpers read cells and type the keys the menus know.
 #pragma once
 #include "display/cell_picture.h"
-#include "display/lib_error.h"
-#include "display/video.h"
+#include "base/lib_error.h"
+#include "base/video.h"
 #include "pc/memory.h"
 #include "support/temp_drive.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 #include "ui/scroll_menu.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // A fresh machine in text mode for the edit fields, with keys typed through the field key
 // hook and views of what the fields put on the screen.
 #pragma once
-#include "display/sound.h"
-#include "display/video.h"
+#include "base/sound.h"
+#include "base/video.h"
 #include "pc/bda.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "support/fake_host.h"
 #include "ui/edit_field.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <gtest/gtest.h>
 

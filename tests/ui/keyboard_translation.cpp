@@ -1,5 +1,5 @@
 #include "support/fake_host.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "pc/clock.h"
 #include "support/fake_host.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "data/file_layer.h"
 #include "data/memfile.h"
 #include "data/resource.h"
-#include "display/lib_error.h"
+#include "base/lib_error.h"
 #include "pc/machine.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "common/host_files.h"
 #include "common/picture_source.h"
 #include "display/cell_picture.h"
-#include "display/video.h"
+#include "base/video.h"
 #include "host/console_font.h"
 #include "pc/machine.h"
 #include "pc/video.h"

@@ -4,7 +4,7 @@
 #include "common/picture_source.h"
 #include "data/rle.h"
 #include "display/primitives.h"
-#include "display/video.h"
+#include "base/video.h"
 #include "pc/machine.h"
 #include "text/font.h"
 #include "text/graphics_text.h"

@@ -5,9 +5,9 @@
 #include "data/archive.h"
 #include "data/resource.h"
 #include "display/cell_picture.h"
-#include "display/lib_error.h"
+#include "base/lib_error.h"
 #include "display/screen_picture.h"
-#include "display/video.h"
+#include "base/video.h"
 #include "host/png.h"
 #include "host/snap_cp437.h"
 #include "pc/machine.h"
@@ -15,7 +15,7 @@
 #include "text/font.h"
 #include "text/graphics_text.h"
 #include "text/text_mode.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <array>
 #include <cctype>

@@ -3,7 +3,7 @@
 // for a key gets a Space, so that reports which go on do go on; a run that keeps asking
 // is ended.
 #pragma once
-#include "host/host.h"
+#include "pc/host_link.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 

@@ -2,7 +2,7 @@
 
 #include "data/names.h"
 #include "text/command_names.h"
-#include "text/resfile.h"
+#include "data/resfile.h"
 
 #include <cctype>
 #include <optional>

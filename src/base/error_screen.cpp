@@ -1,9 +1,9 @@
-#include "frame/error_screen.h"
+#include "base/error_screen.h"
 
-#include "display/video.h"
-#include "frame/console.h"
+#include "base/video.h"
+#include "base/console.h"
 #include "pc/machine.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <cstdarg>
 

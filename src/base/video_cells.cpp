@@ -1,7 +1,7 @@
 // The operations on text cells. On the CGA, screen memory touched while the beam draws
 // shows as snow, so every access waits for a retrace first.
-#include "display/video.h"
-#include "display/video_detail.h"
+#include "base/video.h"
+#include "base/video_detail.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
 

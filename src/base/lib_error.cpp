@@ -1,7 +1,7 @@
-#include "display/lib_error.h"
+#include "base/lib_error.h"
 
-#include "display/video.h"
-#include "frame/error_screen.h"
+#include "base/video.h"
+#include "base/error_screen.h"
 #include "pc/machine.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 // Speaker sounds through the machine's timer channel 2 and port 61h.
-#include "display/sound.h"
+#include "base/sound.h"
 
 #include "pc/clock.h"
 #include "pc/machine.h"

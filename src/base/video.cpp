@@ -1,14 +1,14 @@
 // Adapter identification, the display modes and their palettes, the cursor and the
 // retrace waits. The cell operations are in video_cells.cpp.
-#include "display/video.h"
+#include "base/video.h"
 
-#include "display/video_detail.h"
+#include "base/video_detail.h"
 #include "pc/bda.h"
 #include "pc/bios.h"
 #include "pc/dos.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
 #include <cstdio>
 #include <utility>

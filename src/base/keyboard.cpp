@@ -1,6 +1,6 @@
-#include "ui/keyboard.h"
+#include "base/keyboard.h"
 
-#include "display/sound.h"
+#include "base/sound.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
 

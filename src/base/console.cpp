@@ -1,4 +1,4 @@
-#include "frame/console.h"
+#include "base/console.h"
 
 #include "pc/dos.h"
 
