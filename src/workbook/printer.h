@@ -1,0 +1,16 @@
+// The printer layer: the "is the printer ready" question and text sent to PRN in the
+// program's convention (a 5-space margin, line feed before carriage return, a final
+// form feed).
+#pragma once
+#include <string_view>
+
+namespace workbook {
+
+int printer_ready();                // 1 if the caller may print, 0 if not
+int printer_status();               // the printer error flag after a quiet query (0 ready)
+int printer_dialog(int retry);      // the two-line question box: 'Y', 'N' or 27
+int print_char(int character);      // 'Y' while the error flag stays 0, else 'N'
+void print_spaces(int count);
+void print_text(std::string_view text);
+
+} // namespace workbook
