@@ -19,7 +19,7 @@ int message_box(const char* node, int key) {
         const SavedArea under_prompt(prompt_area);
         prompt_reset();
         ui::text_box(message_area, message_attribute, ui::frame_double);
-        node_in_box(node, message_area, 2, message_attribute);
+        node_in_box(node, message_area, 1, message_attribute);
         ui::key_flush();
         while ((pressed = ui::nav_key_read()) != ui::key_space && pressed != key)
             if (pressed != ui::nav_nothing) ui::key_refuse();   // an overlay closed on nothing is no key
