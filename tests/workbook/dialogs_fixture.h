@@ -43,10 +43,35 @@ inline std::string trimmed(std::string s) {
     return s;
 }
 
-class DialogTest : public BoxTest {
+// Types the next key only when the program blocks for one: keys typed ahead would be
+// swallowed by the dialogs' keyboard flush, as a user's would be.
+class DialogHost : public KeyHost {
+public:
+    void idle(uint64_t until) override {
+        if (++idles > 10'000'000) pc::machine_exit(3);
+        if (until > now) now = until;
+    }
+};
+
+class DialogTest : public ::testing::Test {
 protected:
+    DialogHost host;
+    test_support::TempDir drive{"np-dialogs"};
+    std::filesystem::path dir = drive.path;
+
     void SetUp() override {
-        BoxTest::SetUp();
+        drive.mount_as_c(host);
+        display::video_state_reset();
+        display::lib_error_reset();
+        display::tcp_state_reset();
+        ui::keyboard_state_reset();
+        ui::menu_state_reset();
+        display::video_detect();
+        display::video_set_mode(0);
+        for (int i = 0; i < 4000; i += 2) {
+            pc::poke(0xB800, static_cast<uint16_t>(i), background_char);
+            pc::poke(0xB800, static_cast<uint16_t>(i + 1), background_attr);
+        }
         data::glib_reset();
         data::res_reset();
         text::txt_state_reset();
@@ -63,8 +88,14 @@ protected:
         workbook::workbook_close();
         data::res_reset();
         data::glib_reset();
-        BoxTest::TearDown();
+        ui::menu_state_reset();
+        display::tcp_state_reset();
+        display::lib_error_reset();
     }
+    void type(std::initializer_list<Keystroke> keys) {
+        for (const Keystroke& k : keys) host.keys.push_back(k);
+    }
+    template <class F> static int exit_status(F&& f) { return test_support::exit_status(f); }
 
     void load_name_nodes() const {
         std::ofstream out(dir / "NAMES.RES", std::ios::binary);
