@@ -328,6 +328,31 @@ uint16_t remove(const char* path) {
     return ec ? access_denied : ok;
 }
 
+uint16_t rename(const char* from, const char* to) {
+    check_break();
+    Located source, target;
+    if (uint16_t e = parse_path(from, PathKind::file, source.path)) return e;
+    if (uint16_t e = parse_path(to, PathKind::file, target.path)) return e;
+    if (source.path.device != Device::none || target.path.device != Device::none) return access_denied;
+    if (source.path.drive != target.path.drive) return not_same_device;
+    if (uint16_t e = locate(from, source, false)) return e;
+    if (source.path.name.empty()) return path_not_found;
+    if (!source.entry) return file_not_found;
+    if (source.entry->directory) return access_denied;
+    if (uint16_t e = locate(to, target, false)) return e;
+    if (target.path.name.empty()) return access_denied;
+    const fs::path host = target.dir / target.path.name;
+    std::error_code ec;
+    // An entry that DOS does not see (a dangling link, a host-only name) still holds
+    // the host name: never replaced.
+    if (target.entry || fs::exists(fs::symlink_status(host, ec))) return access_denied;
+    bool ignored = false;
+    if (uint16_t e = write_guard(source.path.drive, ax_area_directory, true, ignored)) return e;
+    if (ignored) return ok;
+    fs::rename(source.entry->link, host, ec);
+    return ec ? access_denied : ok;
+}
+
 uint16_t get_attributes(const char* path, uint8_t& attributes) {
     check_break();
     Located at;

@@ -28,6 +28,7 @@ enum Error : uint16_t {
     invalid_access = 12,
     invalid_drive = 15,
     removing_current_directory = 16,
+    not_same_device = 17,
     no_more_files = 18,
     write_protect = 19,       // extended errors of critical errors; the calls here answer
                               // a failed critical error with fail_on_int24
@@ -57,6 +58,9 @@ uint16_t write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& do
 uint16_t seek(uint16_t handle, int32_t offset, uint8_t whence, uint32_t& position); // 42h: a move before
                                                    // the start wraps (32 bits); a read there gives 0 bytes
 uint16_t remove(const char* path);                                         // 41h
+// 56h: renames or moves a file within its drive. A target that exists gives
+// access_denied, another drive not_same_device; directories and devices are refused.
+uint16_t rename(const char* from, const char* to);
 uint16_t get_attributes(const char* path, uint8_t& attributes);            // 4300h
 uint16_t ioctl_output_ready(uint16_t handle, bool& ready);                 // 4407h: PRN not ready while faulted
 

@@ -1,15 +1,30 @@
 #include "workbook/message_box.h"
 
 #include "base/keyboard.h"
+#include "ui/navigation.h"
+#include "ui/panels.h"
+#include "workbook/dialog_screen.h"
 
 namespace workbook {
 
-// Until the box is drawn, a message only waits for its key.
-int message_box(const char*, int key) {
-    for (;;) {
-        int k = ui::key_read();
-        if (k == 32 || k == key) return k;
+namespace {
+constexpr ui::Box message_area{19, 6, 40, 10};
+constexpr uint8_t message_attribute = 15;
+} // namespace
+
+int message_box(const char* node, int key) {
+    int pressed = 0;
+    {
+        const SavedArea under_box(message_area);
+        const SavedArea under_prompt(prompt_area);
+        prompt_reset();
+        ui::text_box(message_area, message_attribute, ui::frame_double);
+        node_in_box(node, message_area, 1, message_attribute);
+        ui::key_flush();
+        while ((pressed = ui::nav_key_read()) != ui::key_space && pressed != key)
+            if (pressed != ui::nav_nothing) ui::key_refuse();   // an overlay closed on nothing is no key
     }
+    return pressed;
 }
 
 } // namespace workbook

@@ -1,10 +1,13 @@
 #include "workbook/workbook_file.h"
 
 #include "pc/dos.h"
+#include "workbook/path_parts.h"
+#include "workbook/record.h"
 
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <vector>
 
 namespace workbook {
 
@@ -18,48 +21,6 @@ struct FileState {
     uint16_t handle = closed;
 };
 FileState state;
-
-// A path cut the way DOS programs cut one: "C:" "\DATA\" "PLAN" ".CLV".
-struct PathParts {
-    std::string drive, dir, name, ext;
-};
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-PathParts split_path(std::string_view p) {
-    PathParts parts;
-    if (p.size() >= 2 && p[1] == ':') {
-        parts.drive = std::string(p.substr(0, 2));
-        p.remove_prefix(2);
-    }
-    std::size_t last_sep = std::string_view::npos;
-    for (std::size_t i = 0; i < p.size(); ++i)
-        if (is_separator(p[i])) last_sep = i;
-    if (last_sep != std::string_view::npos) {
-        parts.dir = std::string(p.substr(0, last_sep + 1));
-        p.remove_prefix(last_sep + 1);
-    }
-    // "." and ".." name directories, not a file with an extension.
-    if (p == "." || p == "..") {
-        parts.dir += std::string(p);
-        return parts;
-    }
-    std::size_t dot = p.rfind('.');
-    if (dot != std::string_view::npos) {
-        parts.ext = std::string(p.substr(dot));
-        p = p.substr(0, dot);
-    }
-    parts.name = std::string(p);
-    return parts;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 void close_if_open() {
     if (state.handle != closed) pc::dos::close(state.handle);
@@ -82,6 +43,18 @@ int transfer(bool writing, void* buffer, std::size_t n) {
         n -= chunk;
     }
     return 0;
+}
+
+bool write_all(uint16_t handle, const void* buffer, std::size_t n) {
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    while (n > 0) {
+        const uint16_t chunk = static_cast<uint16_t>(std::min<std::size_t>(n, 0x8000));
+        uint16_t done = 0;
+        if (pc::dos::write(handle, bytes, chunk, done) != pc::dos::ok || done != chunk) return false;
+        bytes += chunk;
+        n -= chunk;
+    }
+    return true;
 }
 
 } // namespace
@@ -170,6 +143,63 @@ int workbook_read(void* buffer, std::size_t n) { return transfer(false, buffer, 
 
 int workbook_write(const void* buffer, std::size_t n) {
     return transfer(true, const_cast<void*>(buffer), n);
+}
+
+int workbook_read_record(Workbook& into) {
+    Workbook scratch;
+    if (workbook_read(&scratch, sizeof scratch) != 0) return 1;
+    into = scratch;
+    return 0;
+}
+
+int workbook_replace(std::string_view name, std::string_view signature, const void* body, std::size_t n) {
+    if (int r = workbook_open(name, signature); r != 0) return r;
+    const std::string path = workbook_path(name);
+    const std::string temporary = workbook_path(temporary_name(name));
+    uint16_t out = closed;
+    if (pc::dos::create(temporary.c_str(), 0, out) != pc::dos::ok) return 4;
+    const auto give_up = [&] {
+        pc::dos::close(out);
+        pc::dos::remove(temporary.c_str());
+        return 4;
+    };
+    if (!write_all(out, signature.data(), signature.size()) || !write_all(out, body, n)) return give_up();
+    // The old file's bytes beyond the record go along unread by anyone.
+    uint32_t at = 0;
+    if (pc::dos::seek(state.handle, static_cast<int32_t>(signature.size() + n), pc::dos::from_start, at) !=
+        pc::dos::ok)
+        return give_up();
+    std::vector<uint8_t> chunk(4096);
+    for (;;) {
+        uint16_t got = 0;
+        if (pc::dos::read(state.handle, chunk.data(), static_cast<uint16_t>(chunk.size()), got) != pc::dos::ok)
+            return give_up();
+        if (got == 0) break;
+        if (!write_all(out, chunk.data(), got)) return give_up();
+    }
+    // DOS writes a file's buffers out when it is closed.
+    if (pc::dos::close(out) != pc::dos::ok) {
+        pc::dos::remove(temporary.c_str());
+        return 4;
+    }
+    close_if_open();
+    if (pc::dos::remove(path.c_str()) != pc::dos::ok) {
+        pc::dos::remove(temporary.c_str());
+        return 4;
+    }
+    // DOS renames onto no existing name, so the old file went first; should the rename
+    // fail now, the complete workbook is still there under the temporary name.
+    return pc::dos::rename(temporary.c_str(), path.c_str()) == pc::dos::ok ? 0 : 4;
+}
+
+void workbook_discard(std::string_view name) {
+    close_if_open();
+    pc::dos::remove(workbook_path(name).c_str());
+}
+
+std::string temporary_name(std::string_view name) {
+    std::string stem = split_path(name).name;
+    return stem.substr(0, 8) + ".$$$";
 }
 
 void workbook_close() { close_if_open(); }

@@ -9,6 +9,8 @@
 
 namespace workbook {
 
+struct Workbook;
+
 constexpr std::string_view workbook_signature = "CBOOK3";
 constexpr std::size_t signature_size = 6;
 constexpr std::size_t max_dir = 114;
@@ -43,6 +45,25 @@ int workbook_open(std::string_view name, std::string_view signature);
 // Transfer n bytes at the file position: 0 all of them, else 1.
 int workbook_read(void* buffer, std::size_t n);
 int workbook_write(const void* buffer, std::size_t n);
+
+// Reads a whole record at the file position into a scratch copy and copies it into
+// `into` only when all its bytes came: 0, else 1 (`into` unchanged).
+int workbook_read_record(Workbook& into);
+
+// Replaces the workbook file directory + name without ever leaving it half written:
+// workbook_open's checks first (1 other bytes, 2 a failure, 3 no such file; the file is
+// unchanged), then the signature, `body` and whatever the old file held beyond them go
+// to a temporary file of the same directory, which takes the old file's place only once
+// it is complete and closed. 4: the new file could not be written whole; the old file is
+// unchanged and the temporary file gone. 0 done (no file left open).
+int workbook_replace(std::string_view name, std::string_view signature, const void* body, std::size_t n);
+
+// The temporary file of workbook_replace: the name's first 8 characters and ".$$$".
+std::string temporary_name(std::string_view name);
+
+// Closes and deletes directory + name: a file workbook_create made that could not be
+// written whole.
+void workbook_discard(std::string_view name);
 
 // Closes the workbook file (if one is open).
 void workbook_close();

@@ -227,6 +227,47 @@ TEST_F(DosFiles, RemoveAndAttributes) {
     EXPECT_EQ(dos::remove("PLAN.CLV"), dos::file_not_found);
 }
 
+TEST_F(DosFiles, RenameWithinADrive) {
+    write_host(c / "PLAN.$$$", "new");
+    write_host(c / "OLD.CLV", "old");
+    fs::create_directories(c / "DATA");
+    fs::create_directories(root / "d");
+    config.drives.push_back({'D', (root / "d").string(), false});
+    boot();
+    const struct {
+        const char* from;
+        const char* to;
+        uint16_t error;
+    } refused[] = {
+        {"NONE.CLV", "X.CLV", dos::file_not_found},
+        {"NODIR\\PLAN.$$$", "X.CLV", dos::path_not_found},
+        {"PLAN.$$$", "NODIR\\X.CLV", dos::path_not_found},
+        {"PLAN.$$$", "OLD.CLV", dos::access_denied},   // DOS never replaces a file
+        {"PLAN.$$$", "old.clv", dos::access_denied},
+        {"DATA", "DATA2", dos::access_denied},
+        {"PLAN.$$$", "PRN", dos::access_denied},
+        {"PLAN.$$$", "D:\\PLAN.CLV", dos::not_same_device},
+    };
+    for (const auto& r : refused) EXPECT_EQ(dos::rename(r.from, r.to), r.error) << r.from << " -> " << r.to;
+    EXPECT_EQ(read_host(c / "PLAN.$$$"), "new");
+    EXPECT_EQ(read_host(c / "OLD.CLV"), "old");
+
+    ASSERT_EQ(dos::rename("plan.$$$", "PLAN.CLV"), 0);
+    EXPECT_FALSE(fs::exists(c / "PLAN.$$$"));
+    EXPECT_EQ(read_host(c / "PLAN.CLV"), "new");
+    ASSERT_EQ(dos::rename("PLAN.CLV", "\\DATA\\PLAN.CLV"), 0);   // a move within the drive
+    EXPECT_EQ(read_host(c / "DATA" / "PLAN.CLV"), "new");
+}
+
+TEST_F(DosFiles, RenameOnAWriteProtectedDriveFailsAndKeepsTheName) {
+    write_host(c / "PLAN.$$$", "new");
+    config.faults.write_protect = "C";
+    boot();
+    EXPECT_EQ(dos::rename("PLAN.$$$", "PLAN.CLV"), dos::fail_on_int24);   // no handler: fail
+    EXPECT_EQ(read_host(c / "PLAN.$$$"), "new");
+    EXPECT_FALSE(fs::exists(c / "PLAN.CLV"));
+}
+
 TEST_F(DosFiles, StandardHandles) {
     boot();
     uint16_t done = 9;

@@ -1,0 +1,20 @@
+// A DOS path cut the way DOS programs cut one: "C:" "\DATA\" "PLAN" ".CLV".
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace workbook {
+
+struct PathParts {
+    std::string drive;   // "C:" or empty
+    std::string dir;     // up to and with the last "\" or "/", or empty
+    std::string name;    // before the last ".", or empty
+    std::string ext;     // from the last "." on, with the ".", or empty
+};
+
+// "." and ".." at the end name directories and go into `dir`.
+PathParts split_path(std::string_view path);
+
+bool same_ignoring_case(std::string_view a, std::string_view b);
+
+} // namespace workbook
