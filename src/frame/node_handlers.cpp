@@ -3,6 +3,7 @@
 #include "sections/closing.h"
 #include "sections/intro.h"
 #include "sections/main_menu.h"
+#include "workbook/report.h"
 
 namespace frame {
 
@@ -15,6 +16,7 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[1] = sections::intro_screen;
     h[2] = sections::main_menu;
     h[3] = sections::closing_screen;
+    h[94] = workbook::report_node;
     return h;
 }
 
