@@ -4,6 +4,7 @@
 #include "sections/intro.h"
 #include "sections/main_menu.h"
 #include "workbook/workbook_load.h"
+#include "workbook/report.h"
 
 namespace frame {
 
@@ -17,6 +18,7 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[2] = sections::main_menu;
     h[3] = sections::closing_screen;
     h[41] = workbook::workbook_load;
+    h[94] = workbook::report_node;
     return h;
 }
 
