@@ -130,6 +130,8 @@ int nav_topics(int section, int count, const std::array<int, nav_section_count>&
     text::show_node("nav-section-menu");
     show_numbered("nav-section%d-header", section + 1);
     for (int t = 0; t < count; ++t) show_numbered("nav-section%d-%d", section + 1, t);
+    // The prompt frame is drawn over what is there: the screen's own prompt goes first.
+    box_fill(prompt_strip, 0);
     text::ui_line_setup("navigate_section_ui");
 
     int current = 0;
