@@ -94,10 +94,15 @@ TEST_F(TerminalRun, FromTheMenuToTheEndAndTheTerminalIsPutBack) {
                                       screen().find("\xe2\xa0") != std::string::npos ||
                                       screen().find("\xe2\xa1") != std::string::npos; }))
         << screen();
-    // Keys typed while the menu is still being drawn are flushed, as on the PC.
+    // Keys typed while the menu is still being drawn are flushed, as on the PC, so Esc is
+    // typed again until the program has gone (the closing screen ends at a key too).
     ASSERT_TRUE(wait_stable()) << screen();
-    tmux("send-keys Escape");
-    ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "after.txt"); })) << screen();
+    bool ended = false;
+    for (int i = 0; i < 20 && !ended; ++i) {
+        tmux("send-keys Escape");
+        ended = wait_for([&] { return fs::exists(dir_ / "after.txt"); }, 2000);
+    }
+    ASSERT_TRUE(ended) << screen();
     EXPECT_EQ(slurp(dir_ / "status.txt"), "0\n");
     EXPECT_EQ(slurp(dir_ / "before.txt"), slurp(dir_ / "after.txt"));
 }
