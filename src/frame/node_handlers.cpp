@@ -3,6 +3,8 @@
 #include "sections/closing.h"
 #include "sections/intro.h"
 #include "sections/main_menu.h"
+#include "sections/section5_literature.h"
+#include "sections/section5_sender.h"
 #include "workbook/workbook_load.h"
 #include "workbook/report.h"
 
@@ -17,6 +19,9 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[1] = sections::intro_screen;
     h[2] = sections::main_menu;
     h[3] = sections::closing_screen;
+    h[20] = sections::letter_intro;
+    h[21] = sections::literature_menu;
+    h[22] = sections::fund_and_letter;
     h[41] = workbook::workbook_load;
     h[94] = workbook::report_node;
     return h;
