@@ -3,6 +3,8 @@
 #include "sections/closing.h"
 #include "sections/intro.h"
 #include "sections/main_menu.h"
+#include "sections/section1_menu.h"
+#include "sections/section1_topics.h"
 #include "workbook/workbook_load.h"
 
 namespace frame {
@@ -16,6 +18,11 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[1] = sections::intro_screen;
     h[2] = sections::main_menu;
     h[3] = sections::closing_screen;
+    h[4] = sections::section1_menu;
+    h[5] = sections::section1_topic1;
+    h[6] = sections::section1_topic2;
+    h[7] = sections::section1_topic3;
+    h[8] = sections::section1_topic4;
     h[41] = workbook::workbook_load;
     return h;
 }
