@@ -83,7 +83,7 @@ TEST_F(Section1Test, TheFirstVisitBuildsTheEntriesOneByOneAndALaterVisitShowsThe
     EXPECT_EQ(glyph_text(false), "INTROP");
     EXPECT_TRUE(sections::main_menu_visited(0));
     EXPECT_TRUE(sections::section1_has_saved_screen());
-    const Bytes& first = host.at_key_wait.at(0).screen;
+    const Bytes first = host.at_key_wait.at(0).screen;
     EXPECT_EQ(entry_fill(first, 0), 2);   // highlighted
     for (int i = 1; i < 4; ++i) EXPECT_EQ(entry_fill(first, i), 1);
     EXPECT_EQ(screen_pixel(first, 62, 71), 3);   // the white outline of entry 0
@@ -128,7 +128,7 @@ TEST_F(Section1Test, TopicsSeenCarryTheirMarkOnEveryLaterVisit) {
     ASSERT_EQ(menu({key_down, key_enter}), '2');
     sections::section1_set_topic_visited(3);   // as node 8 does on entry
     ASSERT_EQ(menu({key_esc}), 27);
-    const Bytes& back = host.at_key_wait.back().screen;
+    const Bytes back = host.at_key_wait.back().screen;
     EXPECT_EQ(entry_mark(back, 0), 0);
     EXPECT_EQ(entry_mark(back, 1), sections::section1_mark_colour);
     EXPECT_EQ(entry_mark(back, 3), sections::section1_mark_colour);
