@@ -121,9 +121,10 @@ void clock_mark() { state.clock_mark = pc::clock_ticks(); }
 
 uint32_t clock_mark_ticks() { return state.clock_mark; }
 
+// The machine's delay that a key ends, not a loop of polls: to the machine a pause is no
+// wait for a key, so a scripted user types nothing into it.
 int key_pause(int ms) {
-    if (key_ready()) return key_read();
-    if (ms > 0) pc::clock_delay_ms(static_cast<uint32_t>(ms));
+    if (pc::clock_delay_ms_or_key(ms > 0 ? static_cast<uint32_t>(ms) : 0)) return key_read();
     return 0;
 }
 

@@ -75,6 +75,18 @@ TEST_F(ProgramRun, WithTheDataSetAnEmptyScriptEndsTheRun) {
     EXPECT_TRUE(fs::exists(dir_ / "snaps" / "000.png"));
 }
 
+// A key pressed while the highlight moves ends that pause and is used up: the second
+// Down, 100 ms after the first, does not move the highlight again; Enter picks item 2.
+TEST_F(ProgramRun, AKeyDuringTheMenusStepPauseIsUsedUp) {
+    const auto data = data_set_dir();
+    if (!data) GTEST_SKIP() << "the data set is not built";
+    for (const char* name : {"calvo.glb", "calvo.res", "calvo2.res"})
+        if (fs::exists(*data / name)) fs::copy_file(*data / name, dir_ / name);
+    const Result r = run("--host=headless -N2 '--keys=down +100:down enter' --trace=t.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir_ / "t.txt").substr(0, 19), "node 2 in 0 out 50\n");
+}
+
 TEST_F(ProgramRun, WithoutTheDataFilesTheStartUpFailureIsOnTheScreen) {
     const Result r = run("--host=headless --data=/nonexistent --keys= --snap-dir=snaps");
     EXPECT_EQ(r.status, 1) << r.err;
