@@ -8,6 +8,7 @@
 #include "host/options.h"
 #include "host/snap.h"
 #include "pc/dos_fallback.h"
+#include "pc/fpu.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
 #include "pc/video.h"
@@ -36,6 +37,7 @@ public:
     TracingHost(std::unique_ptr<host::Host> inner, std::ostream& out) : inner_(std::move(inner)), out_(out) {}
     uint64_t now_us() override { return inner_->now_us(); }
     void wait_until(uint64_t t) override { inner_->wait_until(t); }
+    void wait_until_key(uint64_t t) override { inner_->wait_until_key(t); }
     void wait_key() override { inner_->wait_key(); }
     void idle(uint64_t until) override { inner_->idle(until); }
     void speaker(bool on, uint32_t hz) override { inner_->speaker(on, hz); }
@@ -50,6 +52,21 @@ private:
     std::unique_ptr<host::Host> inner_;
     std::ostream& out_;
 };
+
+// What a run ends with, whichever way it ends: on a trapped floating-point fault the
+// program ends from the fault handler, so these are reached through pointers.
+struct RunEnd {
+    host::SnapWriter* snaps = nullptr;
+    std::ofstream* trace = nullptr;
+};
+RunEnd run_end;
+
+void finish_run() {
+    if (run_end.snaps) run_end.snaps->final_snap();
+    pc::printer_close();
+    if (run_end.trace && run_end.trace->is_open()) run_end.trace->flush();
+    std::fflush(stdout);
+}
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "nestplan: %s\nTry 'nestplan --help'.\n", message.c_str());
@@ -137,6 +154,8 @@ int main(int argc, char** argv) {
     }
     if (trace_file.is_open()) h = std::make_unique<TracingHost>(std::move(h), trace_file);
 
+    run_end = RunEnd{&snaps, &trace_file};
+    pc::fpu_set_fatal_cleanup(finish_run);
     int status = 0;
     try {
         pc::machine_attach_host(h.get());
@@ -151,10 +170,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nestplan: internal error: %s\n", e.what());
         status = exit_cannot_start;
     }
-    snaps.final_snap();
-    pc::printer_close();
-    if (trace_file.is_open()) trace_file.flush();
-    std::fflush(stdout);
+    finish_run();
+    pc::fpu_set_fatal_cleanup(nullptr);
+    run_end = RunEnd{};
     pc::machine_attach_host(nullptr);
     return status;
 }

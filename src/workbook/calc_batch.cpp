@@ -3,6 +3,7 @@
 #include "pc/host_link.h"
 #include "pc/dos.h"
 #include "pc/dos_names.h"
+#include "pc/fpu.h"
 #include "pc/machine.h"
 #include "workbook/calculation.h"
 #include "workbook/json_out.h"
@@ -51,6 +52,7 @@ const char* load(const std::string& dos_name) {
     switch (workbook_open(dos_name, workbook_signature)) {
     case 0:
         if (workbook_read(&record(), record_size) != 0) why = "shorter than a workbook file";
+        else if (!record_numbers_sound(record())) why = "damaged (a number that is not finite)";
         break;
     case 1: why = "not a workbook file (no \"CBOOK3\" signature)"; break;
     case 3: why = "no such file"; break;
@@ -98,6 +100,8 @@ int calc_batch(const std::string& host_file) {
     int16_t periodic = calculate(calc_periodic);
     const Workbook after_periodic = record();
 
+    // Our own output is no part of the program: the traps the calculation armed stay quiet.
+    const pc::FpuQuiet quiet;
     std::string out = "{\"file\": " + json_string(host_file) +
                       ", \"lump_sum\": " + variant_json(lump_sum, after_lump_sum) +
                       ", \"periodic\": " + variant_json(periodic, after_periodic) + "}\n";
