@@ -103,11 +103,12 @@ void key_flush() {
 
 int key_wait_timed(int seconds, int timeout_code) {
     uint32_t start = pc::clock_ticks();
+    // Unsigned, so that the most negative int has a size too.
+    uint32_t s = static_cast<uint32_t>(seconds);
     if (seconds < 0) {
-        seconds = -seconds;
+        s = 0u - s;
         if (state.clock_mark != 0) start = state.clock_mark;
     }
-    const uint32_t s = static_cast<uint32_t>(seconds);
     const uint32_t deadline = start + s * 18 + s / 5;
     key_flush();
     for (;;) {
