@@ -73,13 +73,6 @@ int usage_error(const std::string& message) {
     return host::exit_bad_option;
 }
 
-bool read_text_file(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 #ifdef NESTPLAN_HAVE_SDL
 constexpr bool window_host_built = true;
 #else
@@ -103,8 +96,11 @@ int main(int argc, char** argv) {
     std::vector<host::ScriptToken> script;
     if (choice.kind == "headless") {
         std::string text = options.keys;
-        if (!options.keys_file.empty() && !read_text_file(options.keys_file, text))
-            return usage_error("cannot read the key script " + options.keys_file);
+        if (!options.keys_file.empty()) {
+            auto file_text = host::read_key_script_file(options.keys_file, error);
+            if (!file_text) return usage_error(error);
+            text = std::move(*file_text);
+        }
         auto tokens = host::parse_key_script(text, error);
         if (!tokens) return usage_error("key script: " + error);
         script = std::move(*tokens);
