@@ -97,6 +97,19 @@ TEST_F(ProgramRun, AnArchiveThatIsNoLibraryIsReportedAfterTheLibraryError) {
     EXPECT_TRUE(host.keys.empty());
 }
 
+// The cursor is parked off the screen while the main texts load: a message typed then
+// still shows whole.
+TEST_F(ProgramRun, AMissingMainTextFileIsReportedWholeOnTheScreen) {
+    write_data_files();
+    std::filesystem::remove(dir / "calvo.res");
+    EXPECT_EQ(run({}), 1);
+    const std::string message = "Error.  Unable to read file on disk";
+    EXPECT_NE(host.console.find(message), std::string::npos) << host.console;
+    std::string screen;
+    for (uint16_t cell = 0; cell < 80 * 25; ++cell) screen += static_cast<char>(pc::peek(0xB800, 2 * cell));
+    EXPECT_NE(screen.find(message), std::string::npos) << screen;
+}
+
 TEST_F(ProgramRun, AMonochromeDisplayIsRefused) {
     config.adapter = pc::Adapter::mda;
     config.start_bios_mode = 7;
