@@ -127,10 +127,14 @@ int main(int argc, char** argv) {
     host::SnapWriter snaps(options.snap_dir);
     std::unique_ptr<host::Host> h;
     if (choice.kind == "headless") {
-        if (!choice.notice.empty()) std::fputs(choice.notice.c_str(), stderr);
         host::HeadlessHooks hooks;
         hooks.snap = [&snaps] { snaps.snap(); };
-        hooks.script_end = [&snaps] { snaps.final_snap(); };
+        // The note on choosing a host matters only to a run that ends for want of keys;
+        // one that reads none (-V, the memory check) prints only its own output.
+        hooks.script_end = [&snaps, notice = choice.notice] {
+            if (!notice.empty()) std::fputs(notice.c_str(), stderr);
+            snaps.final_snap();
+        };
         h = std::make_unique<host::HeadlessHost>(std::move(script), std::move(hooks));
     } else if (choice.kind == "sdl") {
 #ifdef NESTPLAN_HAVE_SDL

@@ -13,7 +13,7 @@ struct HostChoice {
 
 // --host when given; else headless when a key script is given; else the window host when one is built and a display is there
 // (DISPLAY or WAYLAND_DISPLAY set), else headless. A headless run that nobody asked for
-// and that has no key script says how to choose a host: it ends at the first key read.
+// and that has no key script says how to choose a host when it ends at the first key read.
 HostChoice choose_host(const Options& options, bool window_host_built, bool display_present);
 
 // DISPLAY or WAYLAND_DISPLAY is set and not empty.

@@ -95,9 +95,19 @@ TEST_F(ProgramRun, WithoutTheDataFilesTheStartUpFailureIsOnTheScreen) {
     EXPECT_NE(text.find("calvo.glb"), std::string::npos) << text;
 }
 
-TEST_F(ProgramRun, AHeadlessRunNobodyAskedForSaysHowToChooseAHost) {
-    const Result r = run("-V");
-    EXPECT_EQ(r.status, 0);
+// A run that reads no key prints only its own output; one that ends at its first key
+// read says how to choose a host.
+TEST_F(ProgramRun, AHeadlessRunNobodyAskedForSaysHowToChooseAHostWhenItNeedsAKey) {
+    for (const char* args : {"-V", "--memory=100 -V"}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.err, "") << args;
+    }
+    const auto data = data_set_dir();
+    if (!data) GTEST_SKIP() << "the data set is not built";
+    for (const char* name : {"calvo.glb", "calvo.res", "calvo2.res"})
+        if (fs::exists(*data / name)) fs::copy_file(*data / name, dir_ / name);
+    const Result r = run("");
+    EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("--host="), std::string::npos) << r.err;
 }
 
