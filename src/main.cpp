@@ -174,5 +174,9 @@ int main(int argc, char** argv) {
     pc::fpu_set_fatal_cleanup(nullptr);
     run_end = RunEnd{};
     pc::machine_attach_host(nullptr);
+    if (trace_file.is_open() && !trace_file) {
+        std::fprintf(stderr, "nestplan: the trace %s could not be written\n", options.trace_path.c_str());
+        return 1;
+    }
     return status;
 }

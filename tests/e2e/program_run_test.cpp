@@ -111,6 +111,18 @@ TEST_F(ProgramRun, AHeadlessRunNobodyAskedForSaysHowToChooseAHostWhenItNeedsAKey
     EXPECT_NE(r.err.find("--host="), std::string::npos) << r.err;
 }
 
+TEST_F(ProgramRun, ALostTraceIsSaidAndEndsWithOne) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const auto data = data_set_dir();
+    if (!data) GTEST_SKIP() << "the data set is not built";
+    for (const char* name : {"calvo.glb", "calvo.res", "calvo2.res"})
+        if (fs::exists(*data / name)) fs::copy_file(*data / name, dir_ / name);
+    // The main menu's Esc: a run that ends normally, with trace lines to write.
+    const Result r = run("--host=headless -N2 --keys=esc --trace=/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+}
+
 TEST_F(ProgramRun, MalformedHostOptionsEndWithTwo) {
     for (const char* args : {"--no-such-option", "--adapter=svga", "--host=headless '--keys=nosuchkey'",
                              "--host=headless --keys-file=missing.txt"}) {

@@ -89,8 +89,10 @@ TEST_F(ProgramRun, AnArchiveThatIsNoLibraryIsReportedAfterTheLibraryError) {
     write_file("calvo.glb", std::string("too short"));
     host.keys = {{' ', 57}};   // the key that the library error report waits for
     EXPECT_EQ(run({}), 1);
-    EXPECT_NE(host.console.find("BKL Error (glibfile getting data header): Error reading file"),
-              std::string::npos);
+    // Two lines, not one run together.
+    EXPECT_NE(host.console.find("BKL Error (glibfile getting data header): Error reading file\r\n"
+                                "Error initializing library file\r\n"),
+              std::string::npos) << host.console;
     const std::string tail = "Error initializing library file\r\n";
     ASSERT_GE(host.console.size(), tail.size());
     EXPECT_EQ(host.console.substr(host.console.size() - tail.size()), tail);
