@@ -321,7 +321,7 @@ TEST_F(CalcBatch, DamagedNumbersNeverEndTheProgram) {
         {"huge income", [](Workbook& w) { w.after_tax_income = 1e308; }, 0, -2},
         {"huge items", [](Workbook& w) {
              w.expense_mode = expenses_itemized_stale;
-             for (double& e : w.retirement_expenses) e = 1e308;
+             for (int k = 0; k < expense_items; ++k) w.retirement_expenses[k] = 1e308;
          }, 0, -2},
         {"NaN income", [](Workbook& w) { w.gross_income = std::nan(""); }, 1, 0},
         {"infinite rate", [](Workbook& w) { w.return_rate = INFINITY; }, 1, 0},

@@ -403,8 +403,8 @@ TEST_F(Calculation, AFaultInTheLivingExpensesFailsTheCalculation) {
         w.after_tax_income = c.income;
         const double before = w.living_expenses;
         EXPECT_EQ(calculate(calc_lump_sum), calc_failed);
-        EXPECT_EQ(w.status, status_failed);
-        EXPECT_EQ(w.living_expenses, before);
+        EXPECT_EQ(+w.status, status_failed);
+        EXPECT_EQ(+w.living_expenses, before);
         EXPECT_TRUE(pc::fpu_traps_armed());
     }
 }

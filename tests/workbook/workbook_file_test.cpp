@@ -193,8 +193,8 @@ TEST_F(WorkbookFile, ARecordWithNumbersThatAreNotFiniteIsRefused) {
         workbook_close();
         EXPECT_EQ(+record().retirement_age, c.result == 0 ? 62 : 70);   // untouched when refused
         if (c.result == 0) {
-            EXPECT_EQ(record().current_expenses[0], 0.0);
-            EXPECT_EQ(record().inflation_rate, 0.0f);
+            EXPECT_EQ(+record().current_expenses[0], 0.0);
+            EXPECT_EQ(+record().inflation_rate, 0.0f);
         }
     }
 }
