@@ -120,7 +120,10 @@ TEST_F(TerminalRun, ASignalPutsTheTerminalBack) {
     ASSERT_TRUE(wait_for([&] { return screen().find("\xe2\xa0") != std::string::npos ||
                                       screen().find("\xe2\xa1") != std::string::npos; }))
         << screen();
-    std::system("pkill -TERM -f -- '--host=terminal' >/dev/null 2>&1");
+    // Only this test's program: the child of the terminal's shell.
+    const std::string shell = tmux("list-panes -F '#{pane_pid}'");
+    ASSERT_FALSE(shell.empty());
+    std::system(("pkill -TERM -P " + std::to_string(std::stol(shell)) + " >/dev/null 2>&1").c_str());
     ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "after.txt"); })) << screen();
     EXPECT_EQ(slurp(dir_ / "before.txt"), slurp(dir_ / "after.txt"));
 }
