@@ -83,7 +83,7 @@ TEST_F(ProgramRun, AKeyDuringTheMenusStepPauseIsUsedUp) {
     for (const char* name : {"calvo.glb", "calvo.res", "calvo2.res"})
         if (fs::exists(*data / name)) fs::copy_file(*data / name, dir_ / name);
     const Result r = run("--host=headless -N2 '--keys=down +100:down enter' --trace=t.txt");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 3) << r.err;   // the workbook's title then waits for a key
     EXPECT_EQ(slurp(dir_ / "t.txt").substr(0, 19), "node 2 in 0 out 50\n");
 }
 
