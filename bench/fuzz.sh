@@ -61,7 +61,8 @@ for t in "${targets[@]}"; do
     printf '%-16s %12s %10s %s\n' "$t" "$runs" "$speed" "$found"
     if [ $rc -ne 0 ] || [ "$found" -ne 0 ]; then
         status=1
-        echo "  see $log" >&2
+        echo "  see $log:" >&2
+        tail -40 "$log" >&2
     fi
 done
 exit $status
