@@ -135,7 +135,8 @@ int topic_view(SeriesColours colours, const char* text_node, const char* detail_
                const char* explanation_node, const char* chart_node, const char* chart_picture) {
     const bool f4_allowed = ui::key_set_has(key_f4) != 0;
     const bool space_allowed = ui::key_set_has(ui::key_space) != 0;
-    ui::panel_draw(topic_panel_box, chart_panel, 1);
+    // No shadow: the panel reaches column 78, and a shadow would pass the screen's edge.
+    ui::panel_draw(topic_panel_box, chart_panel, 0);
 
     int result = 0;
     for (bool done = false; !done;) {
