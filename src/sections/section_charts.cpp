@@ -53,7 +53,7 @@ void key_set_restore(int key, bool was_allowed) {
     else ui::key_set_remove(key);
 }
 
-bool allowed_jump(int key) { return is_jump_code_key(key) && ui::key_set_has(key); }
+bool allowed_jump(int key) { return ui::is_global_code(key) && ui::key_set_has(key); }
 
 // Series `e` in its panel: the set-up node, then the series node in its colour.
 void show_series(SeriesColours colours, const char* chart_node, int e) {
@@ -162,7 +162,7 @@ int topic_view(SeriesColours colours, const char* text_node, const char* detail_
             display::tcp_disp(under, panel_pace, display::tcp_columns_in);
             display::tcp_kill(under);
             key_set_restore(ui::key_space, space_allowed);
-            if (is_jump_code_key(k)) {
+            if (ui::is_global_code(k)) {
                 result = k;
                 done = true;
             }
@@ -201,7 +201,7 @@ int topic_view(SeriesColours colours, const char* text_node, const char* detail_
         case ui::nav_nothing:
             break;
         default:
-            if (is_jump_code_key(key)) {
+            if (ui::is_global_code(key)) {
                 result = key;
                 done = true;
             } else {
