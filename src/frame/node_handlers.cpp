@@ -7,6 +7,9 @@
 #include "sections/section5_sender.h"
 #include "sections/section1_menu.h"
 #include "sections/section1_topics.h"
+#include "sections/section4_menus.h"
+#include "sections/section4_pages.h"
+#include "sections/section4_topics.h"
 #include "workbook/workbook_load.h"
 #include "workbook/report.h"
 #include "workbook/question_nodes.h"
@@ -48,6 +51,17 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[6] = sections::section1_topic2;
     h[7] = sections::section1_topic3;
     h[8] = sections::section1_topic4;
+    h[9] = sections::section4_intro;
+    h[10] = sections::section4_menu;
+    h[11] = sections::section4_profile;
+    h[12] = sections::section4_sub_menu;
+    h[13] = sections::risk_return_topic;
+    h[14] = sections::risk_return_chart;
+    h[15] = sections::asset_mix_topic;
+    h[16] = sections::asset_mix_chart;
+    h[17] = sections::time_horizon_topic;
+    h[18] = sections::time_horizon_chart;
+    h[19] = sections::portfolio_topic;
     h[41] = workbook::workbook_load;
     h[94] = workbook::report_node;
     h[35] = visiting_workbook<workbook::workbook_title>;
