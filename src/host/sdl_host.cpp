@@ -9,11 +9,14 @@
 
 #include <SDL.h>
 
+#include <sys/prctl.h>
+#include <time.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <limits>
-#include <thread>
 
 namespace host {
 
@@ -29,6 +32,7 @@ constexpr uint64_t forever = std::numeric_limits<uint64_t>::max();
 // Events are fetched at least this often while the program waits in short steps (the
 // beam's edges are tens of microseconds apart); fetching is a call into the display.
 constexpr uint64_t event_poll_us = 1000;
+constexpr unsigned long timer_slack_ns = 1000;
 
 // Owns SDL as a whole; the last member to go, so SDL_Quit comes after the window and
 // the audio device are closed.
@@ -64,7 +68,7 @@ public:
 
 private:
     void run_until(uint64_t deadline, bool stop_on_key);
-    void wait_for_event(uint64_t us, bool precise);
+    void wait_for_event(uint64_t deadline, bool precise);
     void poll_events(bool now);
     void handle(const SDL_Event& e);
     static int blink_slot(uint64_t now);
@@ -94,6 +98,9 @@ private:
 };
 
 bool SdlHost::open(std::string& error) {
+    // The short sleeps to the beam's edges end within a few microseconds of their deadline
+    // rather than the default 50.
+    prctl(PR_SET_TIMERSLACK, timer_slack_ns, 0, 0, 0);
     if (!video_.open(options_.scale, options_.fullscreen, error)) return false;
     SDL_StopTextInput();   // keys come from scancodes; no input method in between
     // A frame at most every refresh of the display, with a little slack so that the
@@ -122,22 +129,30 @@ void SdlHost::run_until(uint64_t deadline, bool stop_on_key) {
         show_if_due(now);
         if (now >= deadline) return;
         const uint64_t wake = std::min(deadline, next_screen_change(now));
-        if (wake > now) wait_for_event(wake - now, !stop_on_key);
+        if (wake > now) wait_for_event(wake, !stop_on_key);
     }
 }
 
-// A program's delay must end on time, so its last part below two milliseconds is spun
-// out on the clock rather than slept: the program waits this way for the beam (a
-// status-port loop waits a few tens of microseconds at a time), and a sleep that short
-// overshoots by the kernel's timer slack, which made a retrace wait take four frames.
-// A wait for a key may end up to a millisecond late.
-void SdlHost::wait_for_event(uint64_t us, bool precise) {
+// A program's delay must end on time, so its last part below two milliseconds is slept
+// to the absolute deadline on the clock (with the small timer slack set at open) rather
+// than in the display's event wait, which counts in milliseconds: the program waits this
+// way for the beam (a status-port loop waits a few tens of microseconds at a time), and
+// a sleep that overshoots made a retrace wait take four frames. Events are fetched again
+// within a millisecond by run_until. A wait for a key may end up to a millisecond late.
+void SdlHost::wait_for_event(uint64_t deadline, bool precise) {
+    const uint64_t now = now_us();
+    if (now >= deadline) return;
+    const uint64_t us = deadline - now;
     if (precise && us < 2000) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
-        while (std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        const auto until = start_ + std::chrono::microseconds(deadline);
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
+        timespec ts{};
+        ts.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+        ts.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {}
         return;
     }
-    const uint64_t ms64 = precise ? us / 1000 : (us + 999) / 1000;
+    const uint64_t ms64 = precise ? us / 1000 - 1 : (us + 999) / 1000;
     const int ms = static_cast<int>(std::min<uint64_t>(ms64, 1'000'000));
     SDL_Event e;
     const bool got = SDL_WaitEventTimeout(&e, ms) == 1;
