@@ -1,6 +1,5 @@
 #include "data/rle.h"
 
-#include <bit>
 #include <cstring>
 
 namespace data {
@@ -14,28 +13,20 @@ std::size_t rle_decode(const uint8_t* src, uint8_t* dst, std::size_t count, std:
     const uint8_t* s = src;
     const uint8_t* const end = src + count;
     std::size_t out = 0;
-    // Eight source bytes at a time while there is room for a whole run: the literals up
-    // to the first count byte are stored together (the bytes after them are written over
-    // later), and a run as one wide store of the longest run. A ninth byte keeps a count
-    // byte's value inside the source.
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t high_bits = 0x8080808080808080u;
-        while (end - s > 8 && dst_size - out > max_run) {
-            uint64_t w;
-            std::memcpy(&w, s, sizeof w);
-            std::memcpy(dst + out, s, sizeof w);
-            const uint64_t marks = w & (w << 1) & high_bits;   // bytes C0h..FFh
-            if (marks == 0) {
-                s += 8;
-                out += 8;
+    // While a count byte's value is surely there and the destination has room for the
+    // longest run, a run goes out as one wide store of the longest run (the bytes past
+    // it are written over later).
+    if (count >= 2 && dst_size > max_run) {
+        const uint8_t* const last = end - 1;
+        const std::size_t room_end = dst_size - max_run;
+        while (s < last && out < room_end) {
+            const uint8_t b = *s++;
+            if (b < count_mark) {
+                dst[out++] = b;
                 continue;
             }
-            const std::size_t literals = static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-            s += literals;   // at a count byte, its value within the eight bytes
-            out += literals;
-            std::memset(dst + out, s[1], max_run + 1);
-            out += s[0] & 0x3F;
-            s += 2;
+            std::memset(dst + out, *s++, max_run + 1);
+            out += b & 0x3F;
         }
     }
     while (s < end) {
