@@ -17,13 +17,14 @@ constexpr int clear_code = 256;
 constexpr int table_size = 1 << lzw_max_bits;
 constexpr std::size_t chunk = 16;
 
-// A code's string is a run of bytes already written to the destination, so the table
-// keeps where it was first written and its length instead of a chain of prefixes.
-template <typename Word>
-struct Entry {
-    Word at;
-    Word length;
+// The strings of the byte codes, for copying them as the other codes are copied.
+struct Alphabet {
+    uint8_t bytes[256 + chunk] = {};
+    constexpr Alphabet() {
+        for (int c = 0; c < 256; ++c) bytes[c] = static_cast<uint8_t>(c);
+    }
 };
+constexpr Alphabet alphabet;
 
 // Copies in whole chunks, loading each before storing it, so the copy may run up to
 // chunk - 1 bytes past `n` (the caller leaves that room) and the source may end where
@@ -44,37 +45,51 @@ inline void copy_chunks(uint8_t* to, const uint8_t* from, std::size_t n) {
 // new group, skipping what is left of the old one. A group cut short by the end of the
 // data holds the codes whose bits are all there.
 struct Group {
-    uint8_t bytes[lzw_max_bits + 8] = {};
     int codes = 0;
     int width = first_width;
+    int code[8] = {};
 
-    // Loads the group at `in`; returns its length in bytes.
+    // Takes the group at `in`; returns its length in bytes.
     std::size_t load(const uint8_t* src, std::size_t in, std::size_t count) {
+        uint8_t bytes[lzw_max_bits + 8] = {};
         const std::size_t left = count - in;
         std::size_t n = static_cast<std::size_t>(width);
         if (left >= sizeof bytes) {
             std::memcpy(bytes, src + in, sizeof bytes);   // the bytes past the group are masked off
         } else {
             if (left < n) n = left;
-            std::memset(bytes, 0, sizeof bytes);
             std::memcpy(bytes, src + in, n);
         }
         codes = static_cast<int>(n) * 8 / width;
+        const uint32_t mask = (1u << width) - 1;
+        for (int k = 0; k < 8; ++k) {
+            const int bit = k * width;
+            uint32_t v;
+            std::memcpy(&v, bytes + (bit >> 3), sizeof v);
+            code[k] = static_cast<int>((v >> (bit & 7)) & mask);
+        }
         return n;
-    }
-    int code(int k) const {
-        const int bit = k * width;
-        uint32_t v;
-        std::memcpy(&v, bytes + (bit >> 3), sizeof v);
-        return static_cast<int>((v >> (bit & 7)) & ((1u << width) - 1));
     }
 };
 
-template <typename Word>
+// A code's string is a run of bytes already written to the destination (or, for a byte
+// code, of the alphabet), so the table keeps where it is and its length instead of a
+// chain of prefixes.
+struct Table {
+    const uint8_t* at[table_size];
+    uint32_t length[table_size];
+};
+
 std::size_t expand(const uint8_t* src, std::size_t count, uint8_t* dst, std::size_t dst_size, int max_width,
                    bool block_mode) {
-    std::unique_ptr<Entry<Word>[]> table(new (std::nothrow) Entry<Word>[table_size]);
+    std::unique_ptr<Table> table(new (std::nothrow) Table);
     if (!table) return 0;
+    const uint8_t** const at = table->at;
+    uint32_t* const length = table->length;
+    for (int c = 0; c < 256; ++c) {
+        at[c] = alphabet.bytes + c;
+        length[c] = 1;
+    }
     const int table_limit = 1 << max_width;
     // Reaching the largest width, the table may fill completely (2^m codes). With m = 9
     // the codes still widen to 10 bits once the table is full, as compress 4.0 writes them.
@@ -83,11 +98,21 @@ std::size_t expand(const uint8_t* src, std::size_t count, uint8_t* dst, std::siz
     Group g;
     int largest = (1 << first_width) - 1;
     int free_code = block_mode ? clear_code + 1 : clear_code;
+    // Codes the quick path leaves to the careful one: in block mode the clear, unless it
+    // is the code after a clear (then -1).
+    int clear_value = block_mode ? clear_code : -1;
     std::size_t in = 3;               // past the header
     std::size_t out = 0;
-    std::size_t last_at = 0;          // where the previous code's string was written
-    std::size_t last_length = 0;      // and its length; 0 before the first code
-    bool cleared = false;             // the code after a clear is never a clear itself
+    bool cleared = false;
+
+    // The first code is a byte, and makes no string.
+    in += g.load(src, in, count);
+    if (g.codes == 0) return 0;
+    if (g.code[0] >= 256 || dst_size == 0) return 0;
+    dst[out++] = static_cast<uint8_t>(g.code[0]);
+    const uint8_t* last = dst;        // the previous code's string, as written
+    std::size_t last_length = 1;
+    int first_k = 1;                  // the first code of the group to take
 
     for (;;) {
         if (free_code > largest) {
@@ -97,65 +122,60 @@ std::size_t expand(const uint8_t* src, std::size_t count, uint8_t* dst, std::siz
         if (cleared) {
             g.width = first_width;
             largest = (1 << first_width) - 1;
+            cleared = false;
         }
-        in += g.load(src, in, count);
-        if (g.codes == 0) return out;
+        if (first_k == 0) {
+            in += g.load(src, in, count);
+            if (g.codes == 0) return out;
+        }
         bool new_group = false;
-        for (int k = 0; k < g.codes && !new_group; ++k) {
-            const int code = g.code(k);
-            if (last_length == 0) {   // the first code is a byte
-                if (code >= 256 || dst_size == 0) return 0;
-                dst[out++] = static_cast<uint8_t>(code);
-                last_at = 0;
-                last_length = 1;
-                continue;
-            }
-            if (code == clear_code && block_mode && !cleared) {
+        for (int k = first_k; k < g.codes && !new_group; ++k) {
+            const int code = g.code[k];
+            const std::size_t room = dst_size - out;
+            uint8_t* const to = dst + out;
+            if (code < free_code && code != clear_value && length[code] + chunk <= room) {
+                // The quick path: a string of the table with room to spare behind it.
+                const std::size_t n = length[code];
+                if (n < 4 * chunk) copy_chunks(to, at[code], n);
+                else std::memcpy(to, at[code], n);   // the string ends before `to`
+                out += n;
+            } else if (code == clear_value) {
                 cleared = true;
                 free_code = clear_code;
+                clear_value = -1;
                 new_group = true;
                 continue;
-            }
-            cleared = false;
-            // A code past the next free one was never made: the data is damaged.
-            if (code > free_code) return out;
-            const std::size_t at = out;
-            const std::size_t room = dst_size - out;
-            if (code < 256) {
-                if (room == 0) return out;
-                dst[out++] = static_cast<uint8_t>(code);
-            } else if (code < free_code) {
-                const std::size_t n = table[code].length;
-                const uint8_t* from = dst + table[code].at;
-                if (n + chunk <= room) {
-                    if (n < 4 * chunk) copy_chunks(dst + out, from, n);
-                    else std::memcpy(dst + out, from, n);   // the string ends where out begins
-                } else {
-                    std::memcpy(dst + out, from, n < room ? n : room);
-                    if (n >= room) return dst_size;   // more than the destination holds
-                }
+            } else if (code > free_code) {
+                return out;   // a code never made: the data is damaged
+            } else if (code < free_code) {   // near the end of the destination
+                const std::size_t n = length[code];
+                std::memcpy(to, at[code], n < room ? n : room);
+                if (n >= room) return dst_size;
                 out += n;
             } else {   // the code being made: the previous string and its own first byte
                 const std::size_t n = last_length;
-                const uint8_t* from = dst + last_at;
                 if (n + 1 + chunk <= room) {
-                    if (n < 4 * chunk) copy_chunks(dst + out, from, n);
-                    else std::memcpy(dst + out, from, n);
+                    if (n < 4 * chunk) copy_chunks(to, last, n);
+                    else std::memcpy(to, last, n);   // the previous string ends at `to`
                 } else {
-                    std::memcpy(dst + out, from, n < room ? n : room);
+                    std::memcpy(to, last, n < room ? n : room);
                     if (n >= room) return dst_size;
                 }
-                dst[out + n] = *from;
+                to[n] = *last;
                 out += n + 1;
             }
             if (free_code < table_limit) {
-                table[free_code] = Entry<Word>{static_cast<Word>(last_at), static_cast<Word>(last_length + 1)};
+                if (last_length >= std::numeric_limits<uint32_t>::max()) return out;
+                at[free_code] = last;
+                length[free_code] = static_cast<uint32_t>(last_length + 1);
                 ++free_code;
                 new_group = free_code > largest;
             }
-            last_at = at;
-            last_length = out - at;
+            if (block_mode) clear_value = clear_code;
+            last = to;
+            last_length = static_cast<std::size_t>(dst + out - to);
         }
+        first_k = 0;
     }
 }
 
@@ -175,9 +195,7 @@ std::size_t lzw_decode(const uint8_t* src, uint8_t* dst, std::size_t count, std:
         file_puts(2, message);
         return 0;
     }
-    if (dst_size <= std::numeric_limits<uint32_t>::max())
-        return expand<uint32_t>(src, count, dst, dst_size, max_width, block_mode);
-    return expand<std::size_t>(src, count, dst, dst_size, max_width, block_mode);
+    return expand(src, count, dst, dst_size, max_width, block_mode);
 }
 
 } // namespace data
