@@ -165,12 +165,11 @@ void SdlHost::wait_for_event(uint64_t deadline, bool precise) {
 
 // The program waits this way for the beam: a status-port loop sleeps to the beam's next
 // edge, a few tens of microseconds at a time, and a cell write waits for a horizontal
-// retrace of 16 us. A sleep wakes some tens of microseconds late, past such a retrace,
-// which made every cell write wait for the line after (and once, with longer sleeps, a
-// retrace wait take four frames). So the machine is woken at its deadline: the lateness
-// of the wake (up to max_late_us) is taken out of the machine's clock, and the next
-// sleeps aim at their deadlines on the host's clock, which takes it back out of them.
-// The beam's pace stays the real one and nothing spins.
+// retrace, which lasts 16 us. A sleep wakes some tens of microseconds late, past such a
+// retrace, which would make every cell write wait for the line after. So the machine is
+// woken at its deadline: the lateness of the wake (up to max_late_us) is taken out of the
+// machine's clock, and the next sleep aims at its deadline on the host's clock, which
+// takes that lateness back. The beam keeps its real pace and nothing spins.
 void SdlHost::sleep_until(uint64_t deadline) {
     if (real_us() < deadline) {
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
