@@ -21,8 +21,9 @@ done
 display=${NESTPLAN_XVFB_DISPLAY:-:99}
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT
 sleep 1
+kill -0 $xvfb 2>/dev/null || { echo "sdl_intro_cpu: Xvfb did not start on $display" >&2; exit 1; }
 
 DISPLAY=$display python3 - "$program" "$(dirname "$program")/data" "$runs" "$intro" "$menu" <<'PY'
 import os, signal, statistics, subprocess, sys, time
