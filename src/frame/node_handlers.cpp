@@ -3,6 +3,9 @@
 #include "sections/closing.h"
 #include "sections/intro.h"
 #include "sections/main_menu.h"
+#include "sections/section4_menus.h"
+#include "sections/section4_pages.h"
+#include "sections/section4_topics.h"
 #include "workbook/workbook_load.h"
 
 namespace frame {
@@ -16,6 +19,17 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[1] = sections::intro_screen;
     h[2] = sections::main_menu;
     h[3] = sections::closing_screen;
+    h[9] = sections::section4_intro;
+    h[10] = sections::section4_menu;
+    h[11] = sections::section4_profile;
+    h[12] = sections::section4_sub_menu;
+    h[13] = sections::risk_return_topic;
+    h[14] = sections::risk_return_chart;
+    h[15] = sections::asset_mix_topic;
+    h[16] = sections::asset_mix_chart;
+    h[17] = sections::time_horizon_topic;
+    h[18] = sections::time_horizon_chart;
+    h[19] = sections::portfolio_topic;
     h[41] = workbook::workbook_load;
     return h;
 }
