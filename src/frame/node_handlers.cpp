@@ -7,6 +7,7 @@
 #include "sections/section4_pages.h"
 #include "sections/section4_topics.h"
 #include "workbook/workbook_load.h"
+#include "workbook/report.h"
 
 namespace frame {
 
@@ -31,6 +32,7 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[18] = sections::time_horizon_chart;
     h[19] = sections::portfolio_topic;
     h[41] = workbook::workbook_load;
+    h[94] = workbook::report_node;
     return h;
 }
 
