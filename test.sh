@@ -5,8 +5,9 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/.ci/packages.sh"
 # The tests also compare with compress and gzip (LZW), ImageMagick (PCX run-length) and
-# drive a real window under Xvfb with xdotool; each such test skips when its tool is missing.
-nestplan_packages+=(ncompress imagemagick xvfb xdotool)
+# drive a real window under Xvfb with xdotool and a real terminal in tmux; each such test
+# skips when its tool is missing.
+nestplan_packages+=(ncompress imagemagick xvfb xdotool tmux)
 nestplan_ensure_packages
 
 jobs=$(nproc)

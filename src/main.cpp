@@ -8,6 +8,7 @@
 #include "host/options.h"
 #include "host/printer_default.h"
 #include "host/snap.h"
+#include "host/terminal_host.h"
 #include "pc/dos_fallback.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
     if (!options.calc_path.empty()) return workbook::calc_batch(options.calc_path);
     if (!options.report_path.empty()) return workbook::report_batch(options.report_path);
 
-    const host::HostChoice choice = host::choose_host(options, window_host_built, host::display_present());
+    const host::HostChoice choice = host::choose_host(options, window_host_built, host::display_present(),
+                                                           host::terminal_present());
     std::vector<host::ScriptToken> script;
     if (choice.kind == "headless") {
         std::string text = options.keys;
@@ -134,9 +136,11 @@ int main(int argc, char** argv) {
         return exit_cannot_start;
 #endif
     } else {
-        std::fprintf(stderr, "nestplan: the %s host is not part of this build; use --host=sdl or --host=headless\n",
-                     choice.kind.c_str());
-        return exit_cannot_start;
+        h = host::make_terminal_host(options, error);
+        if (!h) {
+            std::fprintf(stderr, "nestplan: no terminal: %s\n  (--host=headless runs without one)\n", error.c_str());
+            return exit_cannot_start;
+        }
     }
     if (trace_file.is_open()) h = std::make_unique<TracingHost>(std::move(h), trace_file);
 

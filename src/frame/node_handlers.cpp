@@ -6,6 +6,10 @@
 #include "sections/section4_menus.h"
 #include "sections/section4_pages.h"
 #include "sections/section4_topics.h"
+#include "sections/section5_literature.h"
+#include "sections/section5_sender.h"
+#include "sections/section1_menu.h"
+#include "sections/section1_topics.h"
 #include "workbook/workbook_load.h"
 #include "workbook/report.h"
 
@@ -31,6 +35,14 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[17] = sections::time_horizon_topic;
     h[18] = sections::time_horizon_chart;
     h[19] = sections::portfolio_topic;
+    h[20] = sections::letter_intro;
+    h[21] = sections::literature_menu;
+    h[22] = sections::fund_and_letter;
+    h[4] = sections::section1_menu;
+    h[5] = sections::section1_topic1;
+    h[6] = sections::section1_topic2;
+    h[7] = sections::section1_topic3;
+    h[8] = sections::section1_topic4;
     h[41] = workbook::workbook_load;
     h[94] = workbook::report_node;
     return h;
