@@ -77,9 +77,10 @@ protected:
         }
         return same >= 30;
     }
+    // Waits up to `ms` milliseconds for `done` to hold.
     template <class F>
-    bool wait_for(F done) {
-        for (int i = 0; i < 400; ++i) {
+    bool wait_for(F done, int ms = 20000) {
+        for (int i = 0; i < ms / 50; ++i) {
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -89,9 +90,8 @@ protected:
 
 TEST_F(TerminalRun, FromTheMenuToTheEndAndTheTerminalIsPutBack) {
     start("-N2");
-    // The intro's graphics come as braille dots.
-    ASSERT_TRUE(wait_for([&] { return  
-                                      screen().find("\xe2\xa0") != std::string::npos ||
+    // The menu's graphics come as braille dots.
+    ASSERT_TRUE(wait_for([&] { return screen().find("\xe2\xa0") != std::string::npos ||
                                       screen().find("\xe2\xa1") != std::string::npos; }))
         << screen();
     // Keys typed while the menu is still being drawn are flushed, as on the PC, so Esc is
