@@ -10,6 +10,10 @@
 #include "sections/section5_sender.h"
 #include "sections/section1_menu.h"
 #include "sections/section1_topics.h"
+#include "sections/section3_charts.h"
+#include "sections/section3_menus.h"
+#include "sections/section3_pages.h"
+#include "sections/section3_topics.h"
 #include "workbook/workbook_load.h"
 #include "workbook/report.h"
 
@@ -43,6 +47,18 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[6] = sections::section1_topic2;
     h[7] = sections::section1_topic3;
     h[8] = sections::section1_topic4;
+    h[23] = sections::section3_menu;
+    h[24] = sections::risk_tolerance;
+    h[25] = sections::time_horizon;
+    h[26] = sections::diversification;
+    h[27] = sections::chart_studies;
+    h[28] = sections::sample_mixes;
+    h[29] = sections::fund_pages;
+    h[30] = sections::averaging_page;
+    h[31] = sections::section3_sub_menu;
+    h[32] = sections::company_plans;
+    h[33] = sections::retirement_accounts;
+    h[34] = sections::fund_checklist;
     h[41] = workbook::workbook_load;
     h[94] = workbook::report_node;
     return h;
