@@ -108,6 +108,7 @@ int section3_menu(int) {
 }
 
 int section3_sub_menu(int) {
+    s3_text_screen();   // already text after node 30 and the pages; a start at this node
     s3_clear_rows(3, 22, 79);
     ui::panel_draw(s3_main_panel, s3_panel, 1);
     s3_prompt("T3-5-3-UI", 1);
