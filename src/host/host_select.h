@@ -13,8 +13,9 @@ struct HostChoice {
 
 // --host when given; else headless when a key script is given; else the window host when
 // one is built and a display is there (DISPLAY or WAYLAND_DISPLAY set); else the terminal
-// host when standard input and output are a terminal; else headless. A headless run that nobody asked for
-// and that has no key script says how to choose a host: it ends at the first key read.
+// host when standard input and output are a terminal; else headless. A headless run that
+// nobody asked for and that has no key script says how to choose a host when it ends at
+// the first key read.
 HostChoice choose_host(const Options& options, bool window_host_built, bool display_present,
                        bool terminal_present = false);
 

@@ -93,7 +93,7 @@ int lettered_menu(const LetteredMenu& m) {
             break;
         case ui::nav_nothing: break;
         default:
-            if (is_jump_code_key(key) && ui::key_set_has(key)) {
+            if (ui::is_global_code(key) && ui::key_set_has(key)) {
                 result = key;
                 done = true;
             } else {

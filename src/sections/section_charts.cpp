@@ -53,7 +53,7 @@ void key_set_restore(int key, bool was_allowed) {
     else ui::key_set_remove(key);
 }
 
-bool allowed_jump(int key) { return is_jump_code_key(key) && ui::key_set_has(key); }
+bool allowed_jump(int key) { return ui::is_global_code(key) && ui::key_set_has(key); }
 
 // Series `e` in its panel: the set-up node, then the series node in its colour.
 void show_series(SeriesColours colours, const char* chart_node, int e) {
@@ -135,7 +135,8 @@ int topic_view(SeriesColours colours, const char* text_node, const char* detail_
                const char* explanation_node, const char* chart_node, const char* chart_picture) {
     const bool f4_allowed = ui::key_set_has(key_f4) != 0;
     const bool space_allowed = ui::key_set_has(ui::key_space) != 0;
-    ui::panel_draw(topic_panel_box, chart_panel, 1);
+    // No shadow: the panel reaches column 78, and a shadow would pass the screen's edge.
+    ui::panel_draw(topic_panel_box, chart_panel, 0);
 
     int result = 0;
     for (bool done = false; !done;) {
@@ -161,7 +162,7 @@ int topic_view(SeriesColours colours, const char* text_node, const char* detail_
             display::tcp_disp(under, panel_pace, display::tcp_columns_in);
             display::tcp_kill(under);
             key_set_restore(ui::key_space, space_allowed);
-            if (is_jump_code_key(k)) {
+            if (ui::is_global_code(k)) {
                 result = k;
                 done = true;
             }
@@ -200,7 +201,7 @@ int topic_view(SeriesColours colours, const char* text_node, const char* detail_
         case ui::nav_nothing:
             break;
         default:
-            if (is_jump_code_key(key)) {
+            if (ui::is_global_code(key)) {
                 result = key;
                 done = true;
             } else {

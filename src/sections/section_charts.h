@@ -60,6 +60,5 @@ int chart_screen(SeriesColours colours, const char* chart_node, const char* char
                  SeriesColours sub_colours, const char* sub_explanation_node, const char* sub_chart_node,
                  const char* sub_chart_picture);
 
-constexpr bool is_jump_code_key(int code) { return code >= 193 && code <= 215; }
 
 } // namespace sections

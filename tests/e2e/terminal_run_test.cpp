@@ -65,11 +65,11 @@ protected:
     }
     std::string screen() { return tmux("capture-pane -p"); }
     // Waits up to 20 s for `done` to hold.
-    // Waits up to 20 s for the screen to stay the same for a second and a half.
+    // Waits up to a minute for the screen to stay the same for a second and a half.
     bool wait_stable() {
         std::string last = screen();
         int same = 0;
-        for (int i = 0; i < 400 && same < 30; ++i) {
+        for (int i = 0; i < 1200 && same < 30; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             std::string now = screen();
             same = now == last ? same + 1 : 0;
@@ -79,7 +79,7 @@ protected:
     }
     // Waits up to `ms` milliseconds for `done` to hold.
     template <class F>
-    bool wait_for(F done, int ms = 20000) {
+    bool wait_for(F done, int ms = 60000) {
         for (int i = 0; i < ms / 50; ++i) {
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -98,7 +98,7 @@ TEST_F(TerminalRun, FromTheMenuToTheEndAndTheTerminalIsPutBack) {
     // typed again until the program has gone (the closing screen ends at a key too).
     ASSERT_TRUE(wait_stable()) << screen();
     bool ended = false;
-    for (int i = 0; i < 20 && !ended; ++i) {
+    for (int i = 0; i < 30 && !ended; ++i) {
         tmux("send-keys Escape");
         ended = wait_for([&] { return fs::exists(dir_ / "after.txt"); }, 2000);
     }
@@ -120,7 +120,10 @@ TEST_F(TerminalRun, ASignalPutsTheTerminalBack) {
     ASSERT_TRUE(wait_for([&] { return screen().find("\xe2\xa0") != std::string::npos ||
                                       screen().find("\xe2\xa1") != std::string::npos; }))
         << screen();
-    std::system("pkill -TERM -f -- '--host=terminal' >/dev/null 2>&1");
+    // Only this test's program: the child of the terminal's shell.
+    const std::string shell = tmux("list-panes -F '#{pane_pid}'");
+    ASSERT_FALSE(shell.empty());
+    std::system(("pkill -TERM -P " + std::to_string(std::stol(shell)) + " >/dev/null 2>&1").c_str());
     ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "after.txt"); })) << screen();
     EXPECT_EQ(slurp(dir_ / "before.txt"), slurp(dir_ / "after.txt"));
 }

@@ -152,7 +152,8 @@ TEST_F(Section1Test, TopicPagesAndTheirKeys) {
         {"topic 1: Esc at once", 5, sections::section1_topic1, {key_esc}, 27, 0, ""},
         {"topic 1: F3, then Space closes it", 5, sections::section1_topic1, {key_f3, key_left, key_space, key_esc}, 27, 0,
          "Tsec1a_f3"},
-        {"topic 2: F9 with nothing chosen is silent", 6, sections::section1_topic2, {key_f9, key_esc}, 27, 0, ""},
+        // A jump code typed directly reads as nothing chosen (176), which is silent.
+        {"topic 2: Alt-C is nothing chosen, silent", 6, sections::section1_topic2, {{0, 0x2E}, key_esc}, 27, 0, ""},
         {"topic 2: a letter sounds", 6, sections::section1_topic2, {letter('x'), key_space, key_space}, 32, 1, ""},
         {"topic 3: F3 on page 2", 7, sections::section1_topic3, {key_space, key_f3, key_space, key_space}, 32, 0,
          "Tsec1c_f3"},
@@ -173,7 +174,9 @@ TEST_F(Section1Test, TopicPagesAndTheirKeys) {
         EXPECT_EQ(error_sounds(), c.sounds);
         EXPECT_TRUE(sections::section1_topic_visited(c.node - 5));
         const std::string text = all_glyph_text();
-        if (!c.last_help.empty()) EXPECT_NE(text.find(c.last_help), std::string::npos);
+        if (!c.last_help.empty()) {
+            EXPECT_NE(text.find(c.last_help), std::string::npos);
+        }
         EXPECT_EQ(text.find("_f3") != std::string::npos, !c.last_help.empty());
         sections::section1_state_reset();
     }

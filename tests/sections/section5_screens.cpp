@@ -74,8 +74,8 @@ TEST_F(Section5Test, TheSenderFormFillsTheLetterAndTheViewerKeepsToItsLimits) {
     type({key_down});
     type_text("12 Elm St");
     // Up at the top refused, PgDn to the end, Down there refused, PgUp back, F7 asks
-    // the printer (which is not ready), Esc leaves.
-    type({key_f10, key_up, key_pgdn, key_down, key_pgup, key_f7, key_esc});
+    // whether the printer is ready (N), Esc leaves.
+    type({key_f10, key_up, key_pgdn, key_down, key_pgup, key_f7, {'n', 0x31}, key_esc});
     EXPECT_EQ(run_node(22, sections::fund_and_letter, 32), 27);
     EXPECT_STREQ(section5_state().sender[0].data(), "May 4, 1992");
     EXPECT_STREQ(section5_state().sender[1].data(), "Ann Lee");
