@@ -7,6 +7,10 @@
 #include "sections/section5_sender.h"
 #include "sections/section1_menu.h"
 #include "sections/section1_topics.h"
+#include "sections/section3_charts.h"
+#include "sections/section3_menus.h"
+#include "sections/section3_pages.h"
+#include "sections/section3_topics.h"
 #include "sections/section4_menus.h"
 #include "sections/section4_pages.h"
 #include "sections/section4_topics.h"
@@ -51,6 +55,18 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[6] = sections::section1_topic2;
     h[7] = sections::section1_topic3;
     h[8] = sections::section1_topic4;
+    h[23] = sections::section3_menu;
+    h[24] = sections::risk_tolerance;
+    h[25] = sections::time_horizon;
+    h[26] = sections::diversification;
+    h[27] = sections::chart_studies;
+    h[28] = sections::sample_mixes;
+    h[29] = sections::fund_pages;
+    h[30] = sections::averaging_page;
+    h[31] = sections::section3_sub_menu;
+    h[32] = sections::company_plans;
+    h[33] = sections::retirement_accounts;
+    h[34] = sections::fund_checklist;
     h[9] = sections::section4_intro;
     h[10] = sections::section4_menu;
     h[11] = sections::section4_profile;

@@ -125,7 +125,7 @@ TEST_F(ProgramRun, AMonochromeDisplayIsRefused) {
 
 TEST_F(ProgramRun, ARunFromANodeWithoutAScreenEndsAtIt) {
     write_data_files();
-    EXPECT_EQ(run({"-N30"}), 0);
+    EXPECT_EQ(run({"-N97"}), 0);
     EXPECT_EQ(host.traces, std::vector<std::string>{"end -1"});
     EXPECT_EQ(display::video_get_mode(), 0);
     EXPECT_EQ(pc::video_bios_mode(), 3);

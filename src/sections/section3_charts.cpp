@@ -1,0 +1,147 @@
+#include "sections/section3_charts.h"
+
+#include "base/keyboard.h"
+#include "base/video.h"
+#include "display/cell_picture.h"
+#include "display/screen_picture.h"
+#include "sections/section3_screen.h"
+#include "sections/section3_state.h"
+#include "sections/section_charts.h"
+#include "text/cmdproc.h"
+#include "text/text_windows.h"
+#include "ui/boxes.h"
+#include "ui/navigation.h"
+
+#include <array>
+#include <cstdint>
+
+namespace sections {
+
+namespace {
+
+using display::Picture;
+
+constexpr int graphics_mode = 1, text_mode = 0;
+constexpr int picture_pace = 50, study_pace = 20, wipe_pause = 2;
+constexpr int hold_seconds = 5, timeout_code = 32;
+
+// One study: its picture and text, its small chart (F5 of the text) and its chart screen.
+struct Study {
+    const char* picture;
+    const char* text;
+    std::span<const uint8_t> sub_colours;
+    const char* sub_chart;
+    const char* sub_picture;
+    std::span<const uint8_t> colours;
+    const char* chart;
+    const char* chart_picture;
+};
+
+constexpr const char* detail_node = "t4-4-2-1.1";
+constexpr const char* explanation_node = "t4-4-2-1.3";
+constexpr const char* explanation_help = "t4-4-2-1.3-ui";
+
+constexpr std::array<uint8_t, 3> risk_sub = {series_cyan, series_yellow, series_magenta};
+constexpr std::array<uint8_t, 4> risk_main = {series_cyan, series_yellow, series_yellow, series_magenta};
+constexpr std::array<uint8_t, 3> mix_sub = {series_cyan, series_yellow, series_magenta};
+constexpr std::array<uint8_t, 5> mix_main = {series_cyan, series_yellow, series_magenta, series_magenta, series_pink};
+constexpr std::array<uint8_t, 2> time_sub = {series_yellow, series_magenta};
+constexpr std::array<uint8_t, 5> time_main = {series_yellow, series_magenta, series_magenta, series_magenta,
+                                               series_pink};
+
+constexpr std::array<Study, 3> studies = {{
+    {"341a.tcp", "t3-4-1", risk_sub, "t4-4-2-1.4-chart", "3461.tcl", risk_main, "t4-4-2-1-chart", "346.tcl"},
+    {"341b.tcp", "t3-4-2", mix_sub, "t4-4-2-2.4-chart", "349a.tcl", mix_main, "t4-4-2-2-chart", "348.tcl"},
+    {"341c.tcp", "t3-4-3", time_sub, "t4-4-2-3.4-chart", "3411.tcl", time_main, "t4-4-2-3-chart", "349.tcl"},
+}};
+
+void graphics_screen() {
+    if (display::video_state().display_mode == graphics_mode) display::graphics_wipe(0, wipe_pause);
+    display::display_switch(graphics_mode);
+}
+
+// A framed box over the picture with a node in it, and the prompt line below.
+void framed_words(const ui::Box& box, const char* node, const char* prompt) {
+    text::gfx_frame_box(box);
+    text::show_node(node);
+    text::ui_line_setup(prompt);
+}
+
+void picture_free(Picture* picture) {
+    if (picture) display::scp_kill(picture);
+}
+
+bool ends_topic(int key) { return key == ui::key_esc || s3_allowed_jump(key); }
+
+// The study list, read until a study or a key ends the topic; the grabbed screen comes
+// back after each study.
+int study_loop(Picture* screen) {
+    for (;;) {
+        const int key = s3_read();
+        if (ends_topic(key)) return key;
+        if (key >= '1' && key <= '3') {
+            display::display_switch(text_mode);
+            const int result = chart_study(key - '0');
+            if (ends_topic(result)) return result;
+            graphics_screen();
+            if (screen) display::scp_disp(screen, 0, 0, 0, 0, 0);
+        } else if (key != ui::nav_nothing) {
+            ui::key_refuse();
+        }
+    }
+}
+
+} // namespace
+
+int chart_study(int number) {
+    const Study& s = studies[static_cast<std::size_t>(number - 1)];
+    display::tcp_show(s.picture, study_pace, display::tcp_rows_down);
+    int key = topic_view(s.sub_colours, s.text, detail_node, explanation_node, s.sub_chart, s.sub_picture);
+    if (key == ui::key_space) {
+        s3_clear_rows(2, 23);
+        key = chart_screen(s.colours, s.chart, s.chart_picture, explanation_node, explanation_help, s.sub_colours,
+                           explanation_node, s.sub_chart, s.sub_picture);
+    }
+    return key;
+}
+
+int chart_studies(int) {
+    ui::key_set_add(ui::key_space);
+    graphics_screen();
+    Picture* picture = display::scp_load("34.scp");
+    section3_state().topics[3] = 1;
+    if (picture) {
+        display::scp_disp(picture, 0, picture_pace, 0, 0, 9);
+        picture_free(picture);
+    }
+    ui::key_wait_timed(hold_seconds, timeout_code);
+
+    // Two boxes of words over the top of the picture, Space between them.
+    Picture* under = ui::box_grab(s3_intro_box);
+    framed_words(s3_intro_box, "t3-2-4a", "t3-2-4-space-ui");
+    for (const char* next : {"t3-2-4b", static_cast<const char*>(nullptr)}) {
+        const int key = s3_wait();
+        if (ends_topic(key)) {
+            picture_free(under);
+            return key;
+        }
+        ui::box_fill(s3_prompt_strip, 0);
+        if (next) framed_words(s3_intro_box, next, "t3-2-4-space-ui");
+    }
+    if (under) display::scp_disp(under, 0, 0, 0, 0, 0);
+    picture_free(under);
+
+    // The list of studies.
+    text::gfx_frame_box(s3_studies_box);
+    text::show_node("t3-2-4c");
+    s3_pause();
+    text::ui_line_setup("t3-2-4-ui");
+    Picture* screen = ui::box_grab({0, 0, 320, 200});
+    ui::key_set_remove(ui::key_space);
+    ui::key_set_add(key_f4);
+    const int result = study_loop(screen);
+    picture_free(screen);
+    return result;
+}
+
+} // namespace sections
