@@ -4,10 +4,29 @@
 #include "sections/intro.h"
 #include "sections/main_menu.h"
 #include "workbook/workbook_load.h"
+#include "workbook/question_nodes.h"
+#include "workbook/workbook_section.h"
+
+#include <utility>
 
 namespace frame {
 
 namespace {
+
+constexpr int workbook_menu_item = 1;   // the workbook is the main menu's second part
+
+// The workbook's entry screens count as a visit to it on the main menu.
+template <NodeHandler Screen>
+int visiting_workbook(int previous) {
+    sections::main_menu_set_visited(workbook_menu_item);
+    return Screen(previous);
+}
+
+template <std::size_t... N>
+constexpr void add_questions(std::array<NodeHandler, node_count>& h, std::index_sequence<N...>) {
+    ((h[workbook::first_question_node + N] = workbook::question_handler<workbook::first_question_node + int(N)>),
+     ...);
+}
 
 // A screen's handler goes in here once the screen exists; until then its node ends the
 // run when the driver reaches it.
@@ -17,6 +36,16 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[2] = sections::main_menu;
     h[3] = sections::closing_screen;
     h[41] = workbook::workbook_load;
+    h[35] = visiting_workbook<workbook::workbook_title>;
+    h[36] = visiting_workbook<workbook::workbook_entered>;
+    h[37] = workbook::workbook_intro;
+    h[38] = workbook::workbook_start_menu;
+    h[39] = workbook::workbook_select_dir;
+    h[40] = workbook::workbook_help;
+    h[42] = workbook::workbook_loaded_menu;
+    h[43] = workbook::workbook_summary_gate;
+    h[44] = visiting_workbook<workbook::workbook_new>;
+    add_questions(h, std::make_index_sequence<workbook::last_question_node - workbook::first_question_node + 1>{});
     return h;
 }
 

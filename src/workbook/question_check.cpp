@@ -1,0 +1,94 @@
+#include "workbook/question_check.h"
+
+#include "base/keyboard.h"
+#include "workbook/calculation.h"
+#include "workbook/message_box.h"
+#include "workbook/record.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace workbook {
+
+namespace {
+
+constexpr int key_f6 = 133;
+constexpr int keep_editing = 0, field_done = 27;
+
+const QuestionDescriptor* current = nullptr;
+
+int show_message(const char* node) {
+    message_box(node, ui::key_space);
+    return keep_editing;
+}
+
+// The message of the cross-field check that fails after the store, or null.
+const char* failed_check(int16_t check) {
+    const Workbook& w = record();
+    switch (check) {
+    case check_tax:
+        return double(w.fed_tax_rate) + double(w.state_tax_rate) < 1.0 ? nullptr : "t2-bad-tax";
+    case check_ret_tax:
+        return double(w.ret_fed_tax_rate) + double(w.ret_state_tax_rate) < 1.0 ? nullptr : "t2-bad-rtax";
+    case check_ages:
+        return w.retirement_age_unset == 1 || w.retirement_age > w.current_age ? nullptr : "t2-bad-age";
+    case check_incomes:
+        return w.gross_income > w.after_tax_income ? nullptr : "t2-bad-inc";
+    default:
+        return nullptr;
+    }
+}
+
+void store(void* variable, int16_t format, float value) {
+    if (format == format_integer) {
+        const int16_t v = static_cast<int16_t>(value);
+        std::memcpy(variable, &v, sizeof v);
+    } else if (format == format_money) {
+        const double v = value;   // money passes through float32 on its way in
+        std::memcpy(variable, &v, sizeof v);
+    } else {
+        std::memcpy(variable, &value, sizeof value);
+    }
+}
+
+} // namespace
+
+void set_current_question(const QuestionDescriptor* q) { current = q; }
+const QuestionDescriptor* current_question() { return current; }
+
+float answer_parse(const char* text, int16_t format) {
+    std::string plain;
+    for (const char* p = text; *p; ++p)
+        if (*p != ',') plain += *p;
+    if (format == format_integer) return static_cast<float>(std::strtol(plain.c_str(), nullptr, 10));
+    if (format == format_money) {
+        const std::size_t dollar = plain.find('$');
+        const char* from = plain.c_str() + (dollar == std::string::npos ? 0 : dollar + 1);
+        return static_cast<float>(std::strtod(from, nullptr));
+    }
+    return static_cast<float>(std::strtod(plain.c_str(), nullptr) / 100.0);
+}
+
+int answer_check(char* text, int, int, int key, const ui::Field& field) {
+    if (key == key_f6 || key == ui::key_esc || !current) return field_done;
+    const QuestionDescriptor& q = *current;
+
+    float value = answer_parse(text, q.format);
+    if (q.format != format_integer) {
+        const bool money = q.format == format_money;
+        const float rounded = static_cast<float>(round_to(value, money ? 2 : 3));
+        if (rounded != value) {
+            message_box(money ? "t2-lost-precision-2" : "t2-lost-precision-1", ui::key_space);
+            value = rounded;
+        }
+    }
+    if (value < q.minimum || value > q.maximum) return show_message("t2-bad-range");
+
+    store(field.variable, q.format, value);
+    if (const char* message = failed_check(q.check)) return show_message(message);
+    return field_done;
+}
+
+} // namespace workbook
