@@ -4,7 +4,8 @@
 #include "ui/navigation.h"
 #include "ui/panels.h"
 #include "ui/scroll_view.h"
-#include "workbook/dialog_calls.h"
+#include "workbook/escape_dialog.h"
+#include "workbook/save_dialog.h"
 
 #include <initializer_list>
 

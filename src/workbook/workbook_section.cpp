@@ -8,7 +8,7 @@
 #include "ui/boxes.h"
 #include "ui/navigation.h"
 #include "ui/panels.h"
-#include "workbook/dialog_calls.h"
+#include "workbook/path_dialog.h"
 #include "workbook/message_box.h"
 #include "workbook/question_keys.h"
 #include "workbook/question_screen.h"

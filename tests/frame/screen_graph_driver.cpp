@@ -49,6 +49,8 @@ protected:
         test_support::fresh_machine(host);
         ui::keyboard_state_reset();
         frame::screen_graph_reset();
+        // The driver alone: only the screens a test scripts exist.
+        for (int node = 0; node < frame::node_count; ++node) frame::screen_graph_set_handler(node, nullptr);
         frame::screen_graph_set_resource_switch(record_resource_file);
         script = Script{};
     }

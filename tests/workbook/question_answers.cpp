@@ -156,8 +156,13 @@ TEST_F(WorkbookRun, YesAndNoAreStoredAsOneAndZero) {
     EXPECT_EQ(current(), 80);
 }
 
-TEST_F(WorkbookRun, EscOnAQuestionLeavesForTheStartScreen) {
-    type(upto(3) + "esc");
+TEST_F(WorkbookRun, EscOnAQuestionAsksAndResumesOrLeaves) {
+    type(upto(3) + "esc esc \"30\" enter");   // the dialog closed: the answer goes on
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(record().fed_tax_rate, 0.30f);
+    EXPECT_EQ(current(), 49);
+
+    type(upto(3) + "esc down enter");   // "Leave without saving"
     EXPECT_EQ(run(), 3);
     EXPECT_EQ(nodes(), (std::vector<int>{35, 36, 37, 38, 44, 45, 47, 48, 36, 37}));
 }
