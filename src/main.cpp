@@ -6,12 +6,14 @@
 #include "host/host_select.h"
 #include "host/key_script.h"
 #include "host/options.h"
+#include "host/printer_default.h"
 #include "host/snap.h"
 #include "pc/dos_fallback.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
 #include "pc/video.h"
 #include "workbook/calc_batch.h"
+#include "workbook/report_batch.h"
 
 #ifdef NESTPLAN_HAVE_SDL
 #include "host/sdl_host.h"
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.calc_path.empty()) return workbook::calc_batch(options.calc_path);
+    if (!options.report_path.empty()) return workbook::report_batch(options.report_path);
 
     const host::HostChoice choice = host::choose_host(options, window_host_built, host::display_present());
     std::vector<host::ScriptToken> script;
@@ -140,7 +143,9 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         pc::machine_attach_host(h.get());
-        pc::machine_reset(options.machine);
+        pc::Config machine = options.machine;
+        if (!options.printer_given) machine.printer = host::default_printer(choice.kind == "headless");
+        pc::machine_reset(machine);
         // The data set: loose files in the start directory win, then the data directory.
         pc::dos::set_fallback_dir(pc::dos::choose_data_dir(options.data_dir, NESTPLAN_BUILD_DATA_DIR));
         pc::video_set_font(*font);

@@ -142,6 +142,10 @@ int key_set_has(int code) {
     return state.allowed[code];
 }
 
+bool is_global_code(int code) { return code >= first_global_code && code <= last_global_code; }
+
+void reject_global_codes() { key_set_remove_range(first_global_code, last_global_code); }
+
 void key_refuse() { display::sound_effect(display::sound_error, 1); }
 
 void keyboard_state_reset() { state = KeyboardState{}; }

@@ -44,6 +44,11 @@ void key_set_remove(int code);    // removes the code's low byte in both letter 
 void key_set_remove_range(int first, int last);   // first..last inclusive, 8-bit values
 int key_set_has(int code);        // 1 for a code 1..255 in the set
 
+// The global codes of the navigation overlay: Alt-A..Alt-W, each a jump to a topic.
+constexpr int first_global_code = 193, last_global_code = 215;
+bool is_global_code(int code);    // 193..215
+void reject_global_codes();       // removes 193..215 from the allowed key set
+
 // Answers a key that the allowed key set refuses (the error sound).
 void key_refuse();
 

@@ -8,6 +8,7 @@
 #include "workbook/workbook_section.h"
 
 #include <utility>
+#include "workbook/report.h"
 
 namespace frame {
 
@@ -46,6 +47,7 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[43] = workbook::workbook_summary_gate;
     h[44] = visiting_workbook<workbook::workbook_new>;
     add_questions(h, std::make_index_sequence<workbook::last_question_node - workbook::first_question_node + 1>{});
+    h[94] = workbook::report_node;
     return h;
 }
 

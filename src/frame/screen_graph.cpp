@@ -43,7 +43,7 @@ int end_run(int result) {
 
 } // namespace
 
-bool is_global_code(int code) { return code >= first_global_code && code <= last_global_code; }
+static_assert(first_global_code == ui::first_global_code && last_global_code == ui::last_global_code);
 
 int node_transition(int node, int code) {
     if (node < 0 || node >= node_count) return -1;
@@ -61,8 +61,6 @@ void arm_node_keys(int node) {
     // Spare entries add code 0 too, which the set never counts as a member.
     for (const Transition& t : transition_table[node]) ui::key_set_add(t.code);
 }
-
-void reject_global_codes() { ui::key_set_remove_range(first_global_code, last_global_code); }
 
 int run_screen_graph(int start) {
     int node = start;

@@ -1,5 +1,7 @@
 // The screen-graph driver: runs node handlers and follows the navigation tables.
 #pragma once
+#include "base/keyboard.h"
+
 #include <array>
 
 namespace frame {
@@ -15,8 +17,10 @@ int run_screen_graph(int start);
 int node_transition(int node, int code);     // next node in the node's row, or -1
 int global_transition(int node, int code);   // next node for a global code, or -1
 void arm_node_keys(int node);                // the allowed key set from the node's row
-bool is_global_code(int code);               // 193..215
-void reject_global_codes();                  // removes 193..215 from the allowed key set
+// The global codes live with the allowed key set, where the key readers of the
+// screens reach them too.
+using ui::is_global_code;
+using ui::reject_global_codes;
 
 // Tests run the driver with handlers of their own and watch the resource file switch.
 using ResourceSwitch = void (*)(const char* name);

@@ -4,6 +4,7 @@
 #include "base/lib_error.h"
 #include "base/video.h"
 #include "base/console.h"
+#include "dos/critical_error.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
@@ -38,12 +39,6 @@ constexpr uint16_t text_segment = 0xB800;
     startup_abort(index, argument);
     pc::machine_exit(1);
 }
-
-// The DOS critical-error handler (a box that asks the user) and the Ctrl-Break handler.
-// The device-service handlers' own installer takes over both once it exists
-// (crit_install); until then the break handler is installed here and DOS fails a
-// critical error without asking.
-void install_device_handlers() { pc::dos::set_break_handler(ignore_break); }
 
 // The text engine's hooks: glyph drawing, the text-state reset and box drawing with the
 // box record the box commands fill.
@@ -112,8 +107,6 @@ bool check_video_ram() {
     return true;
 }
 
-bool ignore_break() { return true; }
-
 void init_system(const char* archive) {
     display::lib_error_mode(1);          // library failures come back here during start-up
     display::video_detect();
@@ -121,7 +114,7 @@ void init_system(const char* archive) {
     display::video_mark_mode(0);
     display::video_text_colours();
     if (!check_video_ram()) abort_start(msg_colour_adapter, "");
-    install_device_handlers();
+    dos::crit_install();                 // the critical-error box and a harmless Ctrl-Break
     install_text_hooks();
     display::cursor_move(25, 80);        // parked off the screen
     pc::clock_delay_ms(5);

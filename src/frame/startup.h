@@ -29,7 +29,4 @@ void startup_abort(int index, const char* argument);
 // adapter is no CGA, EGA, MCGA or VGA or when the words do not read back.
 bool check_video_ram();
 
-// The Ctrl-Break handler: the break is ignored and the program goes on.
-bool ignore_break();
-
 } // namespace frame

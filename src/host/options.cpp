@@ -27,11 +27,15 @@ constexpr const char* help_text =
     "  --data=DIR            the directory that holds the data files\n"
     "  --scale=N             window scale (0: fit); --fullscreen; --mute\n"
     "  --calc=PATH           print the calculation of a saved workbook as JSON and end\n"
+    "  --report=PATH         write the printed report of a saved workbook to standard\n"
+    "                        output, byte for byte as the printer gets it, and end\n"
     "Machine:\n"
     "  --adapter=vga|mcga|ega|ega-mono|cga|mda|hercules   (default vga)\n"
     "  --memory=KB           free conventional memory, 1..640 (default 600)\n"
     "  --drive=L=DIR[,ro]    drive L: shows DIR (default: C: is the current directory)\n"
-    "  --printer=file:PATH|pipe:COMMAND|none   (default: file nestplan-print.txt)\n"
+    "  --printer=text:PATH|file:PATH|pipe:COMMAND|none   (default: the system's lp when\n"
+    "                        CUPS has a default printer, else text:nestplan-print.txt;\n"
+    "                        a headless run always the text file)\n"
     "  --fault=printer-offline|printer-paper|write-protect:L\n"
     "  --help                this text\n"
     "\n"
@@ -94,6 +98,10 @@ bool parse_drive(std::string_view v, pc::DriveMount& out, std::string& error) {
 bool parse_printer(std::string_view v, pc::PrinterConfig& out) {
     if (v == "none") {
         out = {pc::PrinterConfig::Kind::none, ""};
+        return true;
+    }
+    if (v.starts_with("text:") && v.size() > 5) {
+        out = {pc::PrinterConfig::Kind::text, std::string(v.substr(5))};
         return true;
     }
     if (v.starts_with("file:") && v.size() > 5) {
@@ -179,10 +187,14 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         else if (name == "font") o.font_path = value;
         else if (name == "data") o.data_dir = value;
         else if (name == "calc") o.calc_path = value;
+        else if (name == "report") o.report_path = value;
         else if (name == "scale") ok = parse_int(value, 0, 16, o.scale);
         else if (name == "adapter") ok = parse_adapter(value, o.machine.adapter);
         else if (name == "memory") ok = parse_int(value, 1, 640, o.machine.memory_kb);
-        else if (name == "printer") ok = parse_printer(value, o.machine.printer);
+        else if (name == "printer") {
+            ok = parse_printer(value, o.machine.printer);
+            o.printer_given = true;
+        }
         else if (name == "fault") ok = parse_fault(value, o.machine.faults);
         else if (name == "drive") {
             pc::DriveMount mount;

@@ -23,6 +23,8 @@ struct Options {
     std::string font_path;            // --font=PATH (console font, PSF)
     std::string data_dir;             // --data=DIR
     std::string calc_path;            // --calc=PATH
+    std::string report_path;          // --report=PATH
+    bool printer_given = false;       // --printer was given
     int scale = 0;                    // --scale=N (0: fit the window)
     bool fullscreen = false;          // --fullscreen
     bool mute = false;                // --mute

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace pc {
 
@@ -38,10 +39,25 @@ std::string host_current_dir_file() {
     return (dir / default_file_name).string();
 }
 
+constexpr uint8_t form_feed = 12, carriage_return = 13;
+
+// The printer's bytes as a text viewer wants them: the print head's returns to the
+// margin are left out (a line feed already starts the line), a form feed ends the page
+// with a line end, so that the next print-out starts on a line of its own.
+std::string text_page(const uint8_t* bytes, std::size_t count) {
+    std::string out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bytes[i] == carriage_return) continue;
+        out += bytes[i] == form_feed ? '\n' : static_cast<char>(bytes[i]);
+    }
+    return out;
+}
+
 // Opens the destination; false when it cannot be reached (the printer is not ready).
 bool open_destination() {
     if (printer.out) return true;
-    if (printer.kind == PrinterConfig::Kind::file) {
+    if (printer.kind == PrinterConfig::Kind::file || printer.kind == PrinterConfig::Kind::text) {
         printer.out = std::fopen(printer.target.c_str(), "ab");
         printer.is_pipe = false;
     } else {
@@ -66,14 +82,22 @@ uint8_t printer_send(const uint8_t* bytes, std::size_t count, std::size_t& sent)
     }
     if (count == 0) return printer_ok;
     if (!open_destination()) return printer_not_ready;
-    const std::size_t written = std::fwrite(bytes, 1, count, printer.out);
-    if (written < count || std::fflush(printer.out) != 0) {
+    bool failed = false;
+    if (printer.kind == PrinterConfig::Kind::text) {
+        const std::string page = text_page(bytes, count);
+        failed = std::fwrite(page.data(), 1, page.size(), printer.out) < page.size();
+    } else {
+        failed = std::fwrite(bytes, 1, count, printer.out) < count;
+    }
+    if (failed || std::fflush(printer.out) != 0) {
         // A broken destination is closed, so that a retry starts it afresh and sends
         // the bytes of this call again.
         printer.close();
         return printer_write_fault;
     }
-    sent = written;
+    sent = count;
+    // The spooler prints a job when its command ends: each page is a job of its own.
+    if (printer.kind == PrinterConfig::Kind::pipe && bytes[count - 1] == form_feed) printer.close();
     return printer_ok;
 }
 
@@ -93,7 +117,7 @@ void printer_reset() {
     const Config& config = machine_config();
     printer.kind = config.printer.kind;
     printer.target = config.printer.target;
-    if (printer.kind == PrinterConfig::Kind::file) {
+    if (printer.kind == PrinterConfig::Kind::file || printer.kind == PrinterConfig::Kind::text) {
         if (printer.target.empty()) {
             printer.target = host_current_dir_file();
         } else {

@@ -1,20 +1,34 @@
 #include "ui/navigation.h"
 
 #include "base/keyboard.h"
+#include "base/video.h"
+#include "ui/nav_overlay.h"
 
 namespace ui {
 
-// Until the overlay is drawn, F9 chooses nothing.
+namespace {
+constexpr int text_mode = 0;
+}
+
 int nav_key_read() {
-    int key = key_read();
-    if (key == key_f9 || (key >= 193 && key <= 215)) return nav_nothing;
+    const int key = key_read();
+    if (key == key_f9) {
+        const int chosen =
+            display::video_state().display_mode == text_mode ? nav_overlay_text() : nav_overlay();
+        if (!is_global_code(chosen)) return nav_nothing;
+        key_set_add(chosen);
+        return chosen;
+    }
+    // A jump is only taken through the overlay, never by typing its Alt letter.
+    if (is_global_code(key)) return nav_nothing;
     return key;
 }
 
 int nav_key_get() {
+    reject_global_codes();
     key_flush();
     for (;;) {
-        int key = nav_key_read();
+        const int key = nav_key_read();
         if (key_set_has(key)) return key;
         if (key != nav_nothing) key_refuse();
     }

@@ -32,5 +32,7 @@ int scroll_view_step(int x, int y, int w, int h, uint8_t attribute, int bh, int 
                      const char* help_node, uint8_t help_attribute, const char* text_node,
                      ScrollPrepare prepare, ScrollBar bar, uint8_t bar_attribute,
                      int help_rows, int mode);
+// Frees a stepped view that was never closed, without touching the screen (tests).
+void scroll_view_state_reset();
 
 } // namespace ui

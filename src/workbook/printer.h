@@ -1,7 +1,9 @@
 // The printer layer: the "is the printer ready" question and text sent to PRN in the
 // program's convention (a 5-space margin, line feed before carriage return, a final
-// form feed).
+// form feed). The printer error flag is the critical-error handler's printer flag
+// (dos::printer_error_flag): 0 while printing works, anything else stops the output.
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace workbook {
@@ -12,5 +14,8 @@ int printer_dialog(int retry);      // the two-line question box: 'Y', 'N' or 27
 int print_char(int character);      // 'Y' while the error flag stays 0, else 'N'
 void print_spaces(int count);
 void print_text(std::string_view text);
+
+// The bytes that print_text sends for `text` while the printer works.
+std::string printer_bytes(std::string_view text);
 
 } // namespace workbook

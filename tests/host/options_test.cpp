@@ -99,6 +99,7 @@ TEST(Options, PrinterDestinations) {
     const Case cases[] = {
         {"--printer=none", pc::PrinterConfig::Kind::none, ""},
         {"--printer=file:out/prn.txt", pc::PrinterConfig::Kind::file, "out/prn.txt"},
+        {"--printer=text:out/page.txt", pc::PrinterConfig::Kind::text, "out/page.txt"},
         {"--printer=pipe:lp -d office", pc::PrinterConfig::Kind::pipe, "lp -d office"},
     };
     for (const Case& c : cases) {

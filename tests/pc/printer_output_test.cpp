@@ -61,6 +61,26 @@ TEST_F(PrinterOutput, TheDefaultFileIsInTheHostCurrentDirectory) {
     EXPECT_EQ(read_host(root / "nestplan-print.txt"), "default");
 }
 
+TEST_F(PrinterOutput, ATextFileForAViewer) {
+    config.printer.kind = pc::PrinterConfig::Kind::text;
+    boot();
+    print(dos::prn_handle, "     one\n\r     two\t2\f");
+    print(dos::prn_handle, "     next");
+    EXPECT_EQ(read_host(root / "printer.out"), "     one\n     two\t2\n     next");
+}
+
+TEST_F(PrinterOutput, EachPageOfAPipeIsAJobOfItsOwn) {
+    const fs::path out = root / "jobs.txt";
+    config.printer.kind = pc::PrinterConfig::Kind::pipe;
+    config.printer.target = "(cat; echo '<end>') >> '" + out.string() + "'";
+    boot();
+    print(dos::prn_handle, "page one\f");
+    EXPECT_EQ(read_host(out), "page one\f<end>\n");   // the command ended with the page
+    print(dos::prn_handle, "page two");
+    print(dos::prn_handle, "\f");
+    EXPECT_EQ(read_host(out), "page one\f<end>\npage two\f<end>\n");
+}
+
 TEST_F(PrinterOutput, ToAPipeClosedAtTheReset) {
     const fs::path out = root / "piped.txt";
     config.printer.kind = pc::PrinterConfig::Kind::pipe;
