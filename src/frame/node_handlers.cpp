@@ -6,6 +6,9 @@
 #include "workbook/workbook_load.h"
 #include "workbook/question_nodes.h"
 #include "workbook/workbook_section.h"
+#include "workbook/summary_options.h"
+#include "workbook/summary_results.h"
+#include "workbook/summary_spreadsheet.h"
 
 #include <utility>
 #include "workbook/report.h"
@@ -47,7 +50,16 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[43] = workbook::workbook_summary_gate;
     h[44] = visiting_workbook<workbook::workbook_new>;
     add_questions(h, std::make_index_sequence<workbook::last_question_node - workbook::first_question_node + 1>{});
+    h[89] = visiting_workbook<workbook::results_intro>;
+    h[90] = workbook::results_page;
+    h[91] = workbook::options_line;
+    h[92] = workbook::options_text;
+    h[93] = workbook::results_footnote;
     h[94] = workbook::report_node;
+    h[95] = workbook::results_save;
+    h[96] = visiting_workbook<workbook::spreadsheet_view>;
+    h[97] = workbook::spreadsheet_edit;
+    h[98] = workbook::spreadsheet_save;
     return h;
 }
 
