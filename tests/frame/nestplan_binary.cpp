@@ -84,7 +84,7 @@ TEST_F(Binary, NoArchiveNoRun) {
 
 TEST_F(Binary, ANodeWithoutAScreenEndsTheRunNormally) {
     write_data_files();
-    for (const char* args : {"-N5", "-n90", "-N99"}) {
+    for (const char* args : {"-N5", "-n20", "-N99"}) {
         const Outcome o = run(args);
         EXPECT_EQ(o.status, 0) << args;
         EXPECT_EQ(o.trace, "end -1\n") << args;
