@@ -5,8 +5,11 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/.ci/packages.sh"
 # The tests also compare with compress and gzip (LZW), ImageMagick (PCX run-length) and
-# drive a real window under Xvfb with xdotool; each such test skips when its tool is missing.
-nestplan_packages+=(ncompress imagemagick xvfb xdotool)
+# drive a real window under Xvfb with xdotool and a real terminal in tmux; each such test
+# skips when its tool is missing.
+nestplan_packages+=(ncompress imagemagick xvfb xdotool tmux)
+# The fuzz targets are built with clang's libFuzzer and sanitizer runtimes.
+nestplan_packages+=(clang libfuzzer-14-dev libclang-rt-14-dev)
 nestplan_ensure_packages
 
 jobs=$(nproc)
@@ -21,3 +24,7 @@ cmake -S "$here" -B "$here/build-sanitize" -DNESTPLAN_SANITIZE=ON -DNESTPLAN_BEN
 cmake --build "$here/build-sanitize" -j"$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1
 (cd "$here/build-sanitize" && ctest -j"$jobs" --output-on-failure)
+
+# Every fuzz target runs for a few seconds from the data set's files, so that a reader
+# that breaks shows at once (bench/fuzz.sh runs them for longer).
+"$here/bench/fuzz.sh" 3

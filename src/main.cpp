@@ -8,7 +8,9 @@
 #include "host/options.h"
 #include "host/printer_default.h"
 #include "host/snap.h"
+#include "host/terminal_host.h"
 #include "pc/dos_fallback.h"
+#include "pc/fpu.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
 #include "pc/video.h"
@@ -38,6 +40,7 @@ public:
     TracingHost(std::unique_ptr<host::Host> inner, std::ostream& out) : inner_(std::move(inner)), out_(out) {}
     uint64_t now_us() override { return inner_->now_us(); }
     void wait_until(uint64_t t) override { inner_->wait_until(t); }
+    void wait_until_key(uint64_t t) override { inner_->wait_until_key(t); }
     void wait_key() override { inner_->wait_key(); }
     void idle(uint64_t until) override { inner_->idle(until); }
     void speaker(bool on, uint32_t hz) override { inner_->speaker(on, hz); }
@@ -53,16 +56,24 @@ private:
     std::ostream& out_;
 };
 
+// What a run ends with, whichever way it ends: on a trapped floating-point fault the
+// program ends from the fault handler, so these are reached through pointers.
+struct RunEnd {
+    host::SnapWriter* snaps = nullptr;
+    std::ofstream* trace = nullptr;
+};
+RunEnd run_end;
+
+void finish_run() {
+    if (run_end.snaps) run_end.snaps->final_snap();
+    pc::printer_close();
+    if (run_end.trace && run_end.trace->is_open()) run_end.trace->flush();
+    std::fflush(stdout);
+}
+
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "nestplan: %s\nTry 'nestplan --help'.\n", message.c_str());
     return host::exit_bad_option;
-}
-
-bool read_text_file(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 #ifdef NESTPLAN_HAVE_SDL
@@ -85,12 +96,16 @@ int main(int argc, char** argv) {
     if (!options.calc_path.empty()) return workbook::calc_batch(options.calc_path);
     if (!options.report_path.empty()) return workbook::report_batch(options.report_path);
 
-    const host::HostChoice choice = host::choose_host(options, window_host_built, host::display_present());
+    const host::HostChoice choice = host::choose_host(options, window_host_built, host::display_present(),
+                                                           host::terminal_present());
     std::vector<host::ScriptToken> script;
     if (choice.kind == "headless") {
         std::string text = options.keys;
-        if (!options.keys_file.empty() && !read_text_file(options.keys_file, text))
-            return usage_error("cannot read the key script " + options.keys_file);
+        if (!options.keys_file.empty()) {
+            auto file_text = host::read_key_script_file(options.keys_file, error);
+            if (!file_text) return usage_error(error);
+            text = std::move(*file_text);
+        }
         auto tokens = host::parse_key_script(text, error);
         if (!tokens) return usage_error("key script: " + error);
         script = std::move(*tokens);
@@ -117,10 +132,14 @@ int main(int argc, char** argv) {
     host::SnapWriter snaps(options.snap_dir);
     std::unique_ptr<host::Host> h;
     if (choice.kind == "headless") {
-        if (!choice.notice.empty()) std::fputs(choice.notice.c_str(), stderr);
         host::HeadlessHooks hooks;
         hooks.snap = [&snaps] { snaps.snap(); };
-        hooks.script_end = [&snaps] { snaps.final_snap(); };
+        // The note on choosing a host matters only to a run that ends for want of keys;
+        // one that reads none (-V, the memory check) prints only its own output.
+        hooks.script_end = [&snaps, notice = choice.notice] {
+            if (!notice.empty()) std::fputs(notice.c_str(), stderr);
+            snaps.final_snap();
+        };
         h = std::make_unique<host::HeadlessHost>(std::move(script), std::move(hooks));
     } else if (choice.kind == "sdl") {
 #ifdef NESTPLAN_HAVE_SDL
@@ -134,12 +153,16 @@ int main(int argc, char** argv) {
         return exit_cannot_start;
 #endif
     } else {
-        std::fprintf(stderr, "nestplan: the %s host is not part of this build; use --host=sdl or --host=headless\n",
-                     choice.kind.c_str());
-        return exit_cannot_start;
+        h = host::make_terminal_host(options, error);
+        if (!h) {
+            std::fprintf(stderr, "nestplan: no terminal: %s\n  (--host=headless runs without one)\n", error.c_str());
+            return exit_cannot_start;
+        }
     }
     if (trace_file.is_open()) h = std::make_unique<TracingHost>(std::move(h), trace_file);
 
+    run_end = RunEnd{&snaps, &trace_file};
+    pc::fpu_set_fatal_cleanup(finish_run);
     int status = 0;
     try {
         pc::machine_attach_host(h.get());
@@ -156,10 +179,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nestplan: internal error: %s\n", e.what());
         status = exit_cannot_start;
     }
-    snaps.final_snap();
-    pc::printer_close();
-    if (trace_file.is_open()) trace_file.flush();
-    std::fflush(stdout);
+    finish_run();
+    pc::fpu_set_fatal_cleanup(nullptr);
+    run_end = RunEnd{};
     pc::machine_attach_host(nullptr);
+    if (trace_file.is_open() && !trace_file) {
+        std::fprintf(stderr, "nestplan: the trace %s could not be written\n", options.trace_path.c_str());
+        return 1;
+    }
     return status;
 }

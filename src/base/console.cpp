@@ -1,5 +1,6 @@
 #include "base/console.h"
 
+#include "pc/bios.h"
 #include "pc/dos.h"
 
 #include <algorithm>
@@ -22,9 +23,33 @@ void write_raw(const char* bytes, std::size_t count) {
     }
 }
 
+constexpr int screen_rows = 25;
+
+// The cursor may be parked off the screen (row 25, column 80): the first character typed
+// there would be lost. Text then starts at the beginning of the bottom row.
+void cursor_onto_screen() {
+    pc::Regs r;
+    r.ah(0x0F);
+    pc::int86(0x10, r);
+    const int columns = r.ah();
+    const uint8_t page = r.bh();
+    r = pc::Regs{};
+    r.ah(0x03);
+    r.bh(page);
+    pc::int86(0x10, r);
+    if (r.dh() < screen_rows && r.dl() < columns) return;
+    r = pc::Regs{};
+    r.ah(0x02);
+    r.bh(page);
+    r.dx = static_cast<uint16_t>((screen_rows - 1) << 8);
+    pc::int86(0x10, r);
+}
+
 } // namespace
 
 void console_write(std::string_view text) {
+    if (text.empty()) return;
+    cursor_onto_screen();
     std::string out;
     out.reserve(text.size() + 8);
     for (char c : text) {

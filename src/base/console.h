@@ -5,7 +5,8 @@
 
 namespace frame {
 
-// Writes `text` to standard output, each "\n" as CR LF.
+// Writes `text` to standard output, each "\n" as CR LF. A cursor parked off the screen
+// is first brought to the start of the bottom row, so that the text shows whole.
 void console_write(std::string_view text);
 // printf to standard output; returns the number of characters formatted.
 int console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

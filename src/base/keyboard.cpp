@@ -103,11 +103,12 @@ void key_flush() {
 
 int key_wait_timed(int seconds, int timeout_code) {
     uint32_t start = pc::clock_ticks();
+    // Unsigned, so that the most negative int has a size too.
+    uint32_t s = static_cast<uint32_t>(seconds);
     if (seconds < 0) {
-        seconds = -seconds;
+        s = 0u - s;
         if (state.clock_mark != 0) start = state.clock_mark;
     }
-    const uint32_t s = static_cast<uint32_t>(seconds);
     const uint32_t deadline = start + s * 18 + s / 5;
     key_flush();
     for (;;) {
@@ -121,9 +122,10 @@ void clock_mark() { state.clock_mark = pc::clock_ticks(); }
 
 uint32_t clock_mark_ticks() { return state.clock_mark; }
 
+// The machine's delay that a key ends, not a loop of polls: to the machine a pause is no
+// wait for a key, so a scripted user types nothing into it.
 int key_pause(int ms) {
-    if (key_ready()) return key_read();
-    if (ms > 0) pc::clock_delay_ms(static_cast<uint32_t>(ms));
+    if (pc::clock_delay_ms_or_key(ms > 0 ? static_cast<uint32_t>(ms) : 0)) return key_read();
     return 0;
 }
 

@@ -33,8 +33,8 @@ int key_wait_timed(int seconds, int timeout_code);
 void clock_mark();      // takes the current tick count as the clock mark
 uint32_t clock_mark_ticks();   // the clock mark, 0 when none was taken
 
-// Waits `ms` milliseconds unless a keystroke waits: then reads it and returns its code
-// at once. 0 after a full pause.
+// Waits `ms` milliseconds; a keystroke that waits or arrives meanwhile ends the wait at
+// once: it is read and its code returned. 0 after a full pause.
 int key_pause(int ms);
 
 // The allowed key set: the codes the current screen accepts (1..255).

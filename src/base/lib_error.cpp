@@ -58,6 +58,7 @@ int lib_error_report(const char* name) {
     line += name ? name : "";
     line += "): ";
     line += lib_error_text(state.last);
+    line += '\n';   // what follows it on the console starts a line of its own
     // The name may be a file name: it goes through "%s", never as the format itself.
     frame::error_screen(state.mode != 0, "%s", line.c_str());
     if (state.mode == 0) pc::machine_exit(1);   // error_screen has ended the run already

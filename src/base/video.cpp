@@ -2,6 +2,7 @@
 // retrace waits. The cell operations are in video_cells.cpp.
 #include "base/video.h"
 
+#include "base/console.h"
 #include "base/video_detail.h"
 #include "pc/bda.h"
 #include "pc/bios.h"
@@ -162,10 +163,8 @@ void enter_planar(int mode, uint8_t bios) {
 
 void unknown_mode(int mode) {
     enter_text();
-    char message[64];
-    const int n = std::snprintf(message, sizeof message, "Error.  Unknown video mode: %d\n", mode);
-    uint16_t done = 0;
-    pc::dos::write(pc::dos::stdout_handle, message, static_cast<uint16_t>(n), done);
+    // Through the console, as every other message: the line ends in CR LF.
+    frame::console_printf("Error.  Unknown video mode: %d\n", mode);
     ui::key_read();
     bios_mode(0x10);
     state.segment = 0xA000;

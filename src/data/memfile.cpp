@@ -1,6 +1,7 @@
 #include "data/memfile.h"
 
 #include "data/archive.h"
+#include "base/console.h"
 #include "pc/machine.h"
 
 #include <cstdio>
@@ -12,8 +13,8 @@ namespace {
 
 [[noreturn]] void bail_out(const char* message, int own_handle) {
     if (own_handle != -1) file_close(own_handle);
-    if (message) file_puts(1, message);
-    file_puts(1, "Bailing out on error in memf_init!\n");
+    if (message) frame::console_write(message);
+    frame::console_write("Bailing out on error in memf_init!\n");
     pc::machine_exit(1);
 }
 

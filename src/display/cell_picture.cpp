@@ -327,10 +327,9 @@ CellRecord* tcp_load(const char* name) {
 
 int tcp_show(const char* name, int pace, int effect) {
     pc::clock_delay_ms(1);
-    CellRecord* record = tcp_load(name);
+    const CellRecordPtr record(tcp_load(name));
     if (!record) return -1;
-    tcp_disp(record, pace, effect);
-    tcp_kill(record);
+    tcp_disp(record.get(), pace, effect);
     return 0;
 }
 

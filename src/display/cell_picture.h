@@ -93,6 +93,11 @@ CellRecord* tcp_get(int x, int y, int width, int height);
 void tcp_fill(CellRecord* record, uint8_t character, uint8_t attribute);
 // Frees the record and what it owns; a null record is ignored. 0.
 int tcp_kill(CellRecord* record);
+// Owns a record for whoever holds it: freed with tcp_kill however the holder is left.
+struct CellRecordKill {
+    void operator()(CellRecord* record) const { tcp_kill(record); }
+};
+using CellRecordPtr = std::unique_ptr<CellRecord, CellRecordKill>;
 // A new record from the archive member or loose file `name`, keeping only its cells;
 // null after a library error or a notice.
 CellRecord* tcp_load(const char* name);

@@ -248,10 +248,9 @@ int scp_disp(Picture* picture, int flags, int pace, int x, int y, int effect) {
 }
 
 int scp_show(const char* name, int pace, int effect) {
-    Picture* picture = scp_load(name);
+    const PicturePtr picture(scp_load(name));
     if (!picture) return -1;
-    scp_disp(picture, 0, pace, 0, 0, effect);
-    scp_kill(picture);
+    scp_disp(picture.get(), 0, pace, 0, 0, effect);
     return 0;
 }
 

@@ -67,6 +67,12 @@ uint8_t* get_inbuffer();
 Picture* scp_load(const char* name);
 // Frees the record and its data: 0, or -1 after error 1 (null record) or 2 (no data).
 int scp_kill(Picture* picture);
+// Owns a record for whoever holds it: freed with scp_kill however the holder is left (a
+// fatal exit unwinds through it too).
+struct PictureKill {
+    void operator()(Picture* picture) const { scp_kill(picture); }
+};
+using PicturePtr = std::unique_ptr<Picture, PictureKill>;
 // A new record for the rectangle with its header built and its data allocated.
 Picture* scp_make(int x, int y, int width, int height);
 // A new record holding the pixels of that rectangle of the screen.

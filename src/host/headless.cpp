@@ -53,6 +53,18 @@ void HeadlessHost::wait_until(uint64_t t_us) {
     if (t_us > now_) now_ = t_us;
 }
 
+// A pause that a key ends: only timed tokens fall due in it (a plain key waits for the
+// program to ask for input); the first that types a key ends it at that moment.
+void HeadlessHost::wait_until_key(uint64_t t_us) {
+    while (const ScriptToken* t = head()) {
+        if (!t->timed || due_time(*t) > t_us) break;
+        if (due_time(*t) > now_) now_ = due_time(*t);
+        perform(*t);
+        if (pc::keyboard_pending() != 0) return;
+    }
+    if (t_us > now_) now_ = t_us;
+}
+
 // The program blocks on a keystroke (the buffer is empty): time passes until the next
 // token that types a key, doing the waits and snaps before it.
 void HeadlessHost::wait_key() {

@@ -3,8 +3,8 @@
 // Virtual time moves only when the program waits. A key of the script is typed when the
 // program next waits for a keystroke with the buffer empty (a patient user); a timed
 // token (+MS:) falls due MS milliseconds after the previous token and is done at that
-// virtual moment, whatever the program is doing. When the program waits for a key and
-// the script is used up, the run ends with exit status 3.
+// virtual moment, whatever the program is doing (a key so typed ends a pause). When the
+// program waits for a key and the script is used up, the run ends with exit status 3.
 #pragma once
 #include "pc/host_link.h"
 #include "host/key_script.h"
@@ -40,6 +40,7 @@ public:
 
     uint64_t now_us() override { return now_; }
     void wait_until(uint64_t t_us) override;
+    void wait_until_key(uint64_t t_us) override;
     void wait_key() override;
     void idle(uint64_t until_us) override;
     void speaker(bool on, uint32_t hz) override;

@@ -1,6 +1,7 @@
 #include "host/key_script.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace host {
 
@@ -168,6 +169,38 @@ std::optional<std::vector<ScriptToken>> parse_key_script(std::string_view text, 
     for (std::string_view tok : raw)
         if (!parse_token(tok, out, error)) return std::nullopt;
     return out;
+}
+
+std::optional<std::string> read_key_script_file(const std::string& path, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = "cannot read the key script " + path;
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[4096];
+    bool failed = false;
+    // One byte past the limit tells a file that is too large; a device that never ends
+    // (/dev/zero) stops there too.
+    while (text.size() <= max_key_script_bytes) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        text.append(buffer, n);
+        if (n < sizeof buffer) {
+            failed = std::ferror(f) != 0;   // a directory reads as an error
+            break;
+        }
+    }
+    std::fclose(f);
+    if (failed) {
+        error = "cannot read the key script " + path;
+        return std::nullopt;
+    }
+    if (text.size() > max_key_script_bytes) {
+        error = "the key script " + path + " is larger than " +
+                std::to_string(max_key_script_bytes / 1024) + " KB";
+        return std::nullopt;
+    }
+    return text;
 }
 
 } // namespace host

@@ -34,4 +34,10 @@ struct ScriptToken {
 // returns nullopt and names it in `error`.
 std::optional<std::vector<ScriptToken>> parse_key_script(std::string_view text, std::string& error);
 
+// A key script file is read whole, up to this size (a megabyte is far more than any run
+// types); a larger file, a directory or an unreadable file is refused.
+constexpr std::size_t max_key_script_bytes = 1u << 20;
+// The text of the key script file at `path`; nullopt with `error` saying why.
+std::optional<std::string> read_key_script_file(const std::string& path, std::string& error);
+
 } // namespace host

@@ -49,6 +49,7 @@ public:
         return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
     }
     void wait_until(uint64_t t_us) override { run_until(t_us, false); }
+    void wait_until_key(uint64_t t_us) override { run_until(t_us, true); }
     void wait_key() override { run_until(forever, true); }
     void idle(uint64_t until_us) override { run_until(until_us, true); }
     void speaker(bool on, uint32_t hz) override { audio_.speaker(now_us(), on, hz); }

@@ -68,6 +68,14 @@ void clock_delay_ms(uint32_t ms) {
     keyboard_delay_happened();
 }
 
+bool clock_delay_ms_or_key(uint32_t ms) {
+    host::Host& h = machine_host();
+    const uint64_t end = h.now_us() + uint64_t{ms} * 1000u;
+    while (keyboard_pending() == 0 && h.now_us() < end) h.wait_until_key(end);
+    keyboard_delay_happened();
+    return keyboard_pending() != 0;
+}
+
 uint32_t clock_seconds() {
     const uint64_t start_s = uint64_t{machine_config().start_ticks_of_day % ticks_per_day} *
                              65536u / pit_hz;

@@ -1,5 +1,8 @@
 #include "pc/fpu.h"
 
+#include "pc/dos_critical.h"
+#include "pc/machine.h"
+
 #include <fenv.h>
 #include <signal.h>
 #include <unistd.h>
@@ -29,16 +32,30 @@ constexpr unsigned mxcsr_all_flags = 0x3F;
 
 struct Fpu {
     bool armed = false;
+    void (*cleanup)() = nullptr;
     bool handler_installed = false;
     struct sigaction previous {};
 };
 Fpu fpu;
 
+// The fault is synchronous, raised by our own arithmetic, and the handler starts with a
+// fresh floating-point state (all traps masked), so it may go through the machine as the
+// run-time library's handler went through DOS. Returning would re-run the faulting
+// instruction.
 void on_floating_point_fault(int) {
-    // Only async-signal-safe calls here; returning would re-run the faulting instruction.
-    static constexpr char message[] = "Floating Point Error\n";
-    const ssize_t written = write(STDOUT_FILENO, message, sizeof message - 1);
-    (void)written;
+    static constexpr char message[] = "Floating Point Error\r\n";
+    try {
+        machine_host();
+        dos::console_write(reinterpret_cast<const uint8_t*>(message), sizeof message - 1);
+    } catch (...) {
+        // No machine to write through: the message goes straight out, LF-ended.
+        const ssize_t written = write(STDOUT_FILENO, "Floating Point Error\n", 21);
+        (void)written;
+    }
+    try {
+        if (fpu.cleanup) fpu.cleanup();
+    } catch (...) {
+    }
     _exit(1);
 }
 
@@ -125,6 +142,8 @@ void fpu_disarm_traps() {
 }
 
 bool fpu_traps_armed() { return fpu.armed; }
+
+void fpu_set_fatal_cleanup(void (*cleanup)()) { fpu.cleanup = cleanup; }
 
 FpuQuiet::FpuQuiet()
     : saved_traps_(enabled_traps()), saved_denormal_(denormal_trap_armed()),

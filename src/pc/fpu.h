@@ -9,8 +9,12 @@ enum FpuFault : unsigned {
 };
 
 // Arms the traps: from now on a fault outside an FpuQuiet stretch prints
-// "Floating Point Error" and ends the program with exit status 1.
+// "Floating Point Error" through the DOS console (the screen and the host's console) and
+// ends the program with exit status 1, after the cleanup below.
 void fpu_arm_traps();
+// What the run must do before such an end (close its trace, take its last snap); none
+// by default. It runs with the traps quiet.
+void fpu_set_fatal_cleanup(void (*cleanup)());
 void fpu_disarm_traps();   // tests
 bool fpu_traps_armed();
 

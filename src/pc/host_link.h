@@ -19,6 +19,13 @@ public:
     // goes into the machine's keyboard buffer; nothing ends the wait early.
     virtual void wait_until(uint64_t t_us) = 0;
 
+    // Let time pass until `t_us`, or less once a keystroke was pushed (a pause that a key
+    // cuts short; the machine asks again while no key waits and time remains). Unlike
+    // idle, the program is not waiting for input: a host that types for a user types
+    // nothing into it. By default, wait_until: a host that does not end it early only
+    // makes the pause run its length.
+    virtual void wait_until_key(uint64_t t_us) { wait_until(t_us); }
+
     // The program reads a keystroke (BIOS 16h function 0) and the buffer is empty:
     // return once a keystroke has been pushed. May end the run (throws pc::Exit).
     virtual void wait_key() = 0;

@@ -24,13 +24,13 @@ int closing_screen(int) {
 
     // Loading the second picture already counts towards the hold.
     ui::clock_mark();
-    display::Picture* second = display::scp_load(closing_second_picture);
+    display::PicturePtr second(display::scp_load(closing_second_picture));
     ui::key_wait_timed(-closing_hold_seconds, timeout_code);
 
     display::graphics_wipe(0, wipe_pause);
     if (second) {
-        display::scp_disp(second, 0, closing_pace, 0, 0, closing_second_effect);
-        display::scp_kill(second);
+        display::scp_disp(second.get(), 0, closing_pace, 0, 0, closing_second_effect);
+        second.reset();
     }
     text::show_node("copyright2");
     display::graphics_wipe(0, wipe_pause);

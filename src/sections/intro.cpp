@@ -24,13 +24,12 @@ int intro_screen(int) {
     text::show_node("t0-intro-setup");
 
     for (const IntroBox& box : intro_boxes) {
-        display::Picture* picture = text::node_into_picture(box.node, box.x, box.y, box.width, box.height, 0,
-                                                            intro_hold_ms, box.effect);
+        const display::PicturePtr picture(text::node_into_picture(box.node, box.x, box.y, box.width,
+                                                                  box.height, 0, intro_hold_ms, box.effect));
         if (picture) {
             // The same rectangle in black takes the box away again.
-            text::picture_fill(picture, 0);
-            text::picture_show(picture, intro_box_pace, intro_erase_effect);
-            display::scp_kill(picture);
+            text::picture_fill(picture.get(), 0);
+            text::picture_show(picture.get(), intro_box_pace, intro_erase_effect);
         }
         text::set_text_target_picture(nullptr);
     }

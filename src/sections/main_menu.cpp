@@ -92,15 +92,12 @@ int pick_current() {
 
 void show_help() {
     const ui::Box& box = menu_help_box;
-    display::Picture* under = display::scp_get(box.x, box.y, box.width, box.height);
+    const display::PicturePtr under(display::scp_get(box.x, box.y, box.width, box.height));
     text::gfx_frame_box(box);
     text::show_node("t-menu-f1-text");
     ui::key_flush();
     while (ui::key_read() != ui::key_space) ui::key_refuse();
-    if (under) {
-        display::scp_disp(under, 0, 0, 0, 0, 0);
-        display::scp_kill(under);
-    }
+    if (under) display::scp_disp(under.get(), 0, 0, 0, 0, 0);
 }
 
 void show_marks() {
@@ -195,15 +192,13 @@ void menu_opening() {
     ui::Box strip = menu_label_strip;
     for (int i = 0; i < menu_item_count; ++i) {
         // The label is drawn into what lies under its strip, then revealed as a whole.
-        display::Picture* label = display::scp_get(strip.x, strip.y, strip.width, strip.height);
-        text::set_text_target_picture(label);
+        display::PicturePtr label(display::scp_get(strip.x, strip.y, strip.width, strip.height));
+        text::set_text_target_picture(label.get());
         display::cga_anim_show_frame(opening, i + 2);
         show_label(i);
-        if (label) {
-            display::scp_disp(label, 0, label_pace, 0, 0, label_effect);
-            display::scp_kill(label);
-        }
+        // The text target goes back before the label is freed.
         text::set_text_target_picture(kept_target);
+        if (label) display::scp_disp(label.get(), 0, label_pace, 0, 0, label_effect);
         ui::key_pause(menu_step_pause_ms);
         strip.y = static_cast<int16_t>(strip.y + menu_item_step);
     }

@@ -40,14 +40,18 @@ int hex_digit(char c) {
 }
 
 // The value of ".%s %d": blanks, an optional sign and decimal digits; 0 when there are
-// none. Values beyond the int range stop at its ends.
+// none. The values go into 16-bit fields, signed or not: beyond -32768..65535 they stop
+// at its ends, so that no sum the commands make (a pen plus a step, YFPOS's offset)
+// leaves the int range.
+constexpr long command_value_min = -32768, command_value_max = 65535;
+
 int command_value(const char* p) {
     errno = 0;
     char* end = nullptr;
     const long v = std::strtol(p, &end, 10);
     if (end == p) return 0;
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
+    if (v > command_value_max) return static_cast<int>(command_value_max);
+    if (v < command_value_min) return static_cast<int>(command_value_min);
     return static_cast<int>(v);
 }
 

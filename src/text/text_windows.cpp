@@ -89,14 +89,15 @@ void picture_fill(display::Picture* picture, uint8_t value) {
 
 display::Picture* node_into_picture(const char* node, int x, int y, int width, int height, uint8_t fill,
                                     int pause, int effect) {
-    display::Picture* picture = display::scp_make(x, y, width, height);
-    set_text_target_picture(picture);
+    // Owned here until it is handed over, so that a fatal exit on the way frees it.
+    display::PicturePtr picture(display::scp_make(x, y, width, height));
+    set_text_target_picture(picture.get());
     if (!picture) return nullptr;   // reported by scp_make
-    picture_fill(picture, fill);
+    picture_fill(picture.get(), fill);
     show_node(node);
-    picture_show(picture, node_picture_pace, effect);
+    picture_show(picture.get(), node_picture_pace, effect);
     ui::key_pause(pause);
-    return picture;
+    return picture.release();
 }
 
 display::CellRecord* box_cells_get(const ui::Box& box) {

@@ -38,15 +38,14 @@ void box_fill(const Box& box, int colour) {
 }
 
 void box_blink(const Box& box, int colour, int pause, int count) {
-    display::Picture* grab = box_grab(box);
+    const display::PicturePtr grab(box_grab(box));
     for (int i = 0; i < count; ++i) {
         box_fill(box, colour);
         key_pause(pause);
         // Without a grab (no memory) the box cannot be put back; it stays filled.
-        if (grab) display::scp_disp(grab, 0, 0, 0, 0, 0);
+        if (grab) display::scp_disp(grab.get(), 0, 0, 0, 0, 0);
         key_pause(pause);
     }
-    if (grab) display::scp_kill(grab);
 }
 
 void box_recolour(const Box& box, uint8_t attribute) {
@@ -58,15 +57,14 @@ void box_clear(const Box& box, uint8_t attribute) {
 }
 
 void box_blink_text(const Box& box, uint8_t attribute, int pause, int count) {
-    display::CellRecord* saved =
-        display::video_get_mode() == text_mode ? display::tcp_get(box.x, box.y, box.width, box.height) : nullptr;
+    const display::CellRecordPtr saved(
+        display::video_get_mode() == text_mode ? display::tcp_get(box.x, box.y, box.width, box.height) : nullptr);
     for (int i = 0; i < count; ++i) {
         box_clear(box, attribute);
         key_pause(pause);
-        display::tcp_disp(saved, 0, 0);   // a null record draws nothing
+        display::tcp_disp(saved.get(), 0, 0);   // a null record draws nothing
         key_pause(pause);
     }
-    display::tcp_kill(saved);
 }
 
 display::CellRecord* box_save(const Box& box, int shadow) {

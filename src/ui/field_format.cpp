@@ -147,7 +147,16 @@ void var_to_buf(const Field& f, char* text) {
                    static_cast<double>(read_var<float>(f)) * 100.0);
         break;
     }
-    if (!fld_is_textual(f.type)) copy_limited(text, s.c_str(), width);
+    if (!fld_is_textual(f.type)) {
+        // A number cut to the width would be a wrong number: a full field of stars says
+        // that it does not fit.
+        if (s.size() > static_cast<std::size_t>(width)) {
+            std::fill(text, text + width, '*');
+            text[width] = '\0';
+            return;
+        }
+        copy_limited(text, s.c_str(), width);
+    }
 
     if (f.flags & fld_commas) {
         if (dollar) {

@@ -7,7 +7,7 @@
 namespace ui {
 
 // Formats the field's variable into `text` (width + 1 bytes). A formatted number wider
-// than the field is cut to the width. Ends the program for a type outside 0..7.
+// than the field fills it with "*" instead. Ends the program for a type outside 0..7.
 void var_to_buf(const Field& field, char* text);
 // Converts `text` back into the field's variable. Ends the program for a type outside 0..7.
 void buf_to_var(const Field& field, const char* text);

@@ -42,6 +42,7 @@ const char* load(const std::string& dos_name) {
     switch (workbook_open(dos_name, workbook_signature)) {
     case 0:
         if (workbook_read(&record(), record_size) != 0) why = "shorter than a workbook file";
+        else if (!record_numbers_sound(record())) why = "damaged (a number that is not finite)";
         break;
     case 1: why = "not a workbook file (no \"CBOOK3\" signature)"; break;
     case 3: why = "no such file"; break;

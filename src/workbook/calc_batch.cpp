@@ -1,5 +1,6 @@
 #include "workbook/calc_batch.h"
 
+#include "pc/fpu.h"
 #include "workbook/batch_load.h"
 #include "workbook/calculation.h"
 #include "workbook/json_out.h"
@@ -30,6 +31,8 @@ int calc_batch(const std::string& host_file) {
     int16_t periodic = calculate(calc_periodic);
     const Workbook after_periodic = record();
 
+    // Our own output is no part of the program: the traps the calculation armed stay quiet.
+    const pc::FpuQuiet quiet;
     std::string out = "{\"file\": " + json_string(host_file) +
                       ", \"lump_sum\": " + variant_json(lump_sum, after_lump_sum) +
                       ", \"periodic\": " + variant_json(periodic, after_periodic) + "}\n";

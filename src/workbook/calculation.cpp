@@ -182,7 +182,13 @@ int16_t calculate(int16_t mode) {
     Workbook& w = record();
 
     if (mode == calc_check) {
-        if (std::fabs(items_total(w) - w.living_expenses) <= expense_tolerance) return 1;
+        bool agree;
+        {
+            pc::FpuQuiet quiet;   // huge items overflow: then they do not agree
+            const double gap = pc::fpu_settle(std::fabs(items_total(w) - w.living_expenses));
+            agree = pc::fpu_faults() == 0 && gap <= expense_tolerance;
+        }
+        if (agree) return 1;
         if (w.expense_mode != expenses_from_ratio) w.expense_mode = expenses_itemized_stale;
         return 0;
     }
@@ -194,13 +200,32 @@ int16_t calculate(int16_t mode) {
     if (mode != calc_lump_sum && mode != calc_periodic && mode != calc_refresh)
         return calc_incomplete;   // no such mode: nothing to do
 
-    if (w.expense_mode == expenses_from_ratio) {
-        w.living_expenses = round2(wide(w.living_ratio) * w.after_tax_income);
-    } else if (w.expense_mode == expenses_itemized_stale || mode == calc_refresh) {
-        w.living_expenses = items_total(w);
-        if (mode != calc_refresh) w.expense_mode = expenses_itemized_current;
+    // The living expenses are a step too: a fault in it fails the calculation.
+    bool expenses_ok = true;
+    {
+        pc::FpuQuiet quiet;
+        double expenses = w.living_expenses;
+        bool changed = false;
+        if (w.expense_mode == expenses_from_ratio) {
+            expenses = round2(wide(w.living_ratio) * w.after_tax_income);
+            changed = true;
+        } else if (w.expense_mode == expenses_itemized_stale || mode == calc_refresh) {
+            expenses = items_total(w);
+            changed = true;
+        }
+        // Any other expense mode keeps the total the user may have typed.
+        if (step_faulted(expenses)) {
+            expenses_ok = false;
+        } else if (changed) {
+            w.living_expenses = expenses;
+            if (w.expense_mode == expenses_itemized_stale && mode != calc_refresh)
+                w.expense_mode = expenses_itemized_current;
+        }
     }
-    // Any other expense mode keeps the total the user may have typed.
+    if (!expenses_ok) {
+        w.status = status_failed;
+        return calc_failed;
+    }
 
     if (w.status == status_incomplete || mode == calc_refresh) return calc_incomplete;
 

@@ -1,5 +1,6 @@
 #include "workbook/record.h"
 
+#include <cstring>
 #include <string>
 
 namespace workbook {
@@ -14,6 +15,39 @@ RecordState state;
 } // namespace
 
 Workbook& record() { return state.record; }
+
+namespace {
+
+// One number in the record by its bits: exponent all ones is NaN or infinity, exponent
+// zero with a fraction is a denormal (cleared, keeping nothing but zero).
+template <typename Bits>
+bool number_sound(unsigned char* at, int exponent_shift, Bits exponent_mask) {
+    Bits bits;
+    std::memcpy(&bits, at, sizeof bits);
+    const Bits exponent = (bits >> exponent_shift) & exponent_mask;
+    if (exponent == exponent_mask) return false;
+    const Bits fraction = bits & ((Bits{1} << exponent_shift) - 1);
+    if (exponent == 0 && fraction != 0) {
+        const Bits zero = 0;
+        std::memcpy(at, &zero, sizeof zero);
+    }
+    return true;
+}
+
+} // namespace
+
+bool record_numbers_sound(Workbook& w) {
+    auto* bytes = reinterpret_cast<unsigned char*>(&w);
+    bool sound = true;
+    for (const FieldInfo& f : workbook_fields) {
+        for (std::size_t k = 0; k < f.count; ++k) {
+            unsigned char* at = bytes + f.offset + k * field_type_size(f.type);
+            if (f.type == FieldType::f32) sound = number_sound<uint32_t>(at, 23, 0xFFu) && sound;
+            if (f.type == FieldType::f64) sound = number_sound<uint64_t>(at, 52, 0x7FFu) && sound;
+        }
+    }
+    return sound;
+}
 
 void workbook_reset() {
     Workbook& w = state.record;

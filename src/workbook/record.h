@@ -312,6 +312,11 @@ Workbook& record();
 // expense items keep whatever they held.
 void workbook_reset();
 
+// For a record just read from a file, before any arithmetic on it: false when a number
+// holds NaN or infinity (a damaged file, to be refused); denormal numbers become zero.
+// Works on the bits, so no floating-point fault can come of it.
+bool record_numbers_sound(Workbook& w);
+
 int16_t workbook_is_complete();   // `status`
 void mark_complete();             // `status` = 1
 

@@ -148,6 +148,8 @@ int workbook_write(const void* buffer, std::size_t n) {
 int workbook_read_record(Workbook& into) {
     Workbook scratch;
     if (workbook_read(&scratch, sizeof scratch) != 0) return 1;
+    // A NaN or an infinity is a damaged file: arithmetic on it would end the program.
+    if (!record_numbers_sound(scratch)) return 1;
     into = scratch;
     return 0;
 }

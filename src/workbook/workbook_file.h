@@ -47,7 +47,8 @@ int workbook_read(void* buffer, std::size_t n);
 int workbook_write(const void* buffer, std::size_t n);
 
 // Reads a whole record at the file position into a scratch copy and copies it into
-// `into` only when all its bytes came: 0, else 1 (`into` unchanged).
+// `into` only when all its bytes came and its numbers are sound (record_numbers_sound:
+// denormals read as zero): 0, else 1 (`into` unchanged).
 int workbook_read_record(Workbook& into);
 
 // Replaces the workbook file directory + name without ever leaving it half written:

@@ -242,7 +242,7 @@ TEST_F(VideoLayer, UnknownModeReportsAndFallsBackToMode2) {
     start(Adapter::vga);
     host.keys.push_back({' ', 0x39});
     display::video_set_mode(9);
-    EXPECT_EQ(host.console, "Error.  Unknown video mode: 9\n");
+    EXPECT_EQ(host.console, "Error.  Unknown video mode: 9\r\n");
     EXPECT_TRUE(host.keys.empty());
     EXPECT_EQ(display::video_get_mode(), 2);
     EXPECT_EQ(video_state().segment, 0xA000);

@@ -75,6 +75,18 @@ TEST_F(ProgramRun, WithTheDataSetAnEmptyScriptEndsTheRun) {
     EXPECT_TRUE(fs::exists(dir_ / "snaps" / "000.png"));
 }
 
+// A key pressed while the highlight moves ends that pause and is used up: the second
+// Down, 100 ms after the first, does not move the highlight again; Enter picks item 2.
+TEST_F(ProgramRun, AKeyDuringTheMenusStepPauseIsUsedUp) {
+    const auto data = data_set_dir();
+    if (!data) GTEST_SKIP() << "the data set is not built";
+    for (const char* name : {"calvo.glb", "calvo.res", "calvo2.res"})
+        if (fs::exists(*data / name)) fs::copy_file(*data / name, dir_ / name);
+    const Result r = run("--host=headless -N2 '--keys=down +100:down enter' --trace=t.txt");
+    EXPECT_EQ(r.status, 3) << r.err;   // the workbook's title then waits for a key
+    EXPECT_EQ(slurp(dir_ / "t.txt").substr(0, 19), "node 2 in 0 out 50\n");
+}
+
 TEST_F(ProgramRun, WithoutTheDataFilesTheStartUpFailureIsOnTheScreen) {
     const Result r = run("--host=headless --data=/nonexistent --keys= --snap-dir=snaps");
     EXPECT_EQ(r.status, 1) << r.err;
@@ -83,10 +95,32 @@ TEST_F(ProgramRun, WithoutTheDataFilesTheStartUpFailureIsOnTheScreen) {
     EXPECT_NE(text.find("calvo.glb"), std::string::npos) << text;
 }
 
-TEST_F(ProgramRun, AHeadlessRunNobodyAskedForSaysHowToChooseAHost) {
-    const Result r = run("-V");
-    EXPECT_EQ(r.status, 0);
+// A run that reads no key prints only its own output; one that ends at its first key
+// read says how to choose a host.
+TEST_F(ProgramRun, AHeadlessRunNobodyAskedForSaysHowToChooseAHostWhenItNeedsAKey) {
+    for (const char* args : {"-V", "--memory=100 -V"}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.err, "") << args;
+    }
+    const auto data = data_set_dir();
+    if (!data) GTEST_SKIP() << "the data set is not built";
+    for (const char* name : {"calvo.glb", "calvo.res", "calvo2.res"})
+        if (fs::exists(*data / name)) fs::copy_file(*data / name, dir_ / name);
+    const Result r = run("");
+    EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("--host="), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramRun, ALostTraceIsSaidAndEndsWithOne) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const auto data = data_set_dir();
+    if (!data) GTEST_SKIP() << "the data set is not built";
+    for (const char* name : {"calvo.glb", "calvo.res", "calvo2.res"})
+        if (fs::exists(*data / name)) fs::copy_file(*data / name, dir_ / name);
+    // The main menu's Esc: a run that ends normally, with trace lines to write.
+    const Result r = run("--host=headless -N2 --keys=esc --trace=/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
 }
 
 TEST_F(ProgramRun, MalformedHostOptionsEndWithTwo) {

@@ -1,5 +1,7 @@
 // Runs of the built program through the headless host: the exit status, standard output
 // and the trace of the screen graph.
+#include "frame/node_handlers.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -84,7 +86,15 @@ TEST_F(Binary, NoArchiveNoRun) {
 
 TEST_F(Binary, ANodeWithoutAScreenEndsTheRunNormally) {
     write_data_files();
-    for (const char* args : {"-N5", "-n20", "-N99"}) {
+    // The first node that has no screen (there may be none left), and one past the table.
+    std::vector<std::string> starts = {"-N99"};
+    for (int n = 1; n < frame::node_count; ++n)
+        if (!frame::node_handlers[static_cast<std::size_t>(n)]) {
+            starts.push_back("-n" + std::to_string(n));
+            break;
+        }
+    for (const std::string& start : starts) {
+        const char* args = start.c_str();
         const Outcome o = run(args);
         EXPECT_EQ(o.status, 0) << args;
         EXPECT_EQ(o.trace, "end -1\n") << args;

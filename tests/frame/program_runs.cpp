@@ -89,12 +89,27 @@ TEST_F(ProgramRun, AnArchiveThatIsNoLibraryIsReportedAfterTheLibraryError) {
     write_file("calvo.glb", std::string("too short"));
     host.keys = {{' ', 57}};   // the key that the library error report waits for
     EXPECT_EQ(run({}), 1);
-    EXPECT_NE(host.console.find("BKL Error (glibfile getting data header): Error reading file"),
-              std::string::npos);
+    // Two lines, not one run together.
+    EXPECT_NE(host.console.find("BKL Error (glibfile getting data header): Error reading file\r\n"
+                                "Error initializing library file\r\n"),
+              std::string::npos) << host.console;
     const std::string tail = "Error initializing library file\r\n";
     ASSERT_GE(host.console.size(), tail.size());
     EXPECT_EQ(host.console.substr(host.console.size() - tail.size()), tail);
     EXPECT_TRUE(host.keys.empty());
+}
+
+// The cursor is parked off the screen while the main texts load: a message typed then
+// still shows whole.
+TEST_F(ProgramRun, AMissingMainTextFileIsReportedWholeOnTheScreen) {
+    write_data_files();
+    std::filesystem::remove(dir / "calvo.res");
+    EXPECT_EQ(run({}), 1);
+    const std::string message = "Error.  Unable to read file on disk";
+    EXPECT_NE(host.console.find(message), std::string::npos) << host.console;
+    std::string screen;
+    for (uint16_t cell = 0; cell < 80 * 25; ++cell) screen += static_cast<char>(pc::peek(0xB800, 2 * cell));
+    EXPECT_NE(screen.find(message), std::string::npos) << screen;
 }
 
 TEST_F(ProgramRun, AMonochromeDisplayIsRefused) {
@@ -110,7 +125,7 @@ TEST_F(ProgramRun, AMonochromeDisplayIsRefused) {
 
 TEST_F(ProgramRun, ARunFromANodeWithoutAScreenEndsAtIt) {
     write_data_files();
-    EXPECT_EQ(run({"-N5"}), 0);
+    EXPECT_EQ(run({"-N30"}), 0);
     EXPECT_EQ(host.traces, std::vector<std::string>{"end -1"});
     EXPECT_EQ(display::video_get_mode(), 0);
     EXPECT_EQ(pc::video_bios_mode(), 3);

@@ -139,7 +139,9 @@ TEST_F(Driver, EachGlobalCodeChoosesItsResourceFile) {
     for (int code = 193; code <= 215; ++code) {
         SetUp();
         screen(3, {code});   // node 3 is the target of no global code
+        for (int node = 4; node <= 8; ++node) frame::screen_graph_set_handler(node, nullptr);   // section 1's screens
         // The jump's target has no screen here, so the run ends there, after the switch.
+        frame::screen_graph_set_handler(frame::global_transition(3, code), nullptr);
         EXPECT_EQ(frame::run_screen_graph(3), -1) << code;
         EXPECT_EQ(script.calls.size(), 1u) << code;
         ASSERT_EQ(script.resource_files.size(), 1u) << code;

@@ -110,6 +110,21 @@ TEST(HeadlessTime, TimedKeyArrivesWhileTheProgramIsBusy) {
     EXPECT_EQ(pc::keyboard_pending(), 1u);
 }
 
+TEST(HeadlessTime, APauseEndsAtATimedKeyAndTakesNoPlainKey) {
+    // The snap falls due in the pause and does not end it; the key at 400 ms does.
+    ScriptedRun run("+100:snap +300:x y");
+    run.host->wait_until_key(2'000'000);
+    EXPECT_EQ(run.snap_times, (std::vector<uint64_t>{100'000}));
+    EXPECT_EQ(run.host->now_us(), 400'000u);
+    EXPECT_EQ(run.drain(), (std::vector<std::pair<int, int>>{{'x', 0x2D}}));
+    // A plain key waits for the program to ask: the pause runs its length.
+    run.host->wait_until_key(3'000'000);
+    EXPECT_EQ(run.host->now_us(), 3'000'000u);
+    EXPECT_EQ(pc::keyboard_pending(), 0u);
+    run.host->wait_key();
+    EXPECT_EQ(run.drain(), (std::vector<std::pair<int, int>>{{'y', 0x15}}));
+}
+
 TEST(HeadlessTime, WaitKeyLetsTimePassUntilATimedKey) {
     ScriptedRun run("a +2000:b");
     run.host->wait_until(500);

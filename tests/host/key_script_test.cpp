@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using host::BiosKey;
 using host::ScriptToken;
 using Kind = host::ScriptToken::Kind;
@@ -101,4 +103,43 @@ TEST(KeyScript, ArbitraryTextIsAcceptedOrRefusedWithAReason) {
             EXPECT_FALSE(error.empty()) << text;
         }
     }
+}
+
+// Key script files: read whole up to the limit; directories, endless devices, missing
+// and oversized files are refused with a reason.
+TEST(KeyScriptFile, ReadWholeOrRefusedWithAReason) {
+    const std::string dir = ::testing::TempDir();
+    const std::string small = dir + "/np-keys-small.txt";
+    const std::string big = dir + "/np-keys-big.txt";
+    {
+        std::FILE* f = std::fopen(small.c_str(), "wb");
+        std::fputs("down enter\n", f);
+        std::fclose(f);
+        f = std::fopen(big.c_str(), "wb");
+        const std::string block(host::max_key_script_bytes + 1, ' ');
+        std::fwrite(block.data(), 1, block.size(), f);
+        std::fclose(f);
+    }
+    std::string error;
+    const auto text = host::read_key_script_file(small, error);
+    ASSERT_TRUE(text) << error;
+    EXPECT_EQ(*text, "down enter\n");
+    const struct {
+        std::string path;
+        const char* says;
+    } refused[] = {
+        {dir, "cannot read"},
+        {"/dev/zero", "larger than"},
+        {big, "larger than"},
+        {dir + "/np-keys-missing.txt", "cannot read"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path);
+        error.clear();
+        EXPECT_FALSE(host::read_key_script_file(c.path, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    }
+    std::remove(small.c_str());
+    std::remove(big.c_str());
 }

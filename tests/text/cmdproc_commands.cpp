@@ -200,4 +200,28 @@ TEST_F(Commands, DelayAndKeyWaitUseTheClock) {
     EXPECT_GE(host.now - waited, 1'900'000u);
 }
 
+// Values far beyond what the 16-bit fields hold stop at -32768..65535 where they are
+// read, so no sum leaves the int range (the sanitizer build would catch it).
+TEST_F(Commands, HugeValuesStopAtTheSixteenBitRange) {
+    graphics();
+    const text::GfxTextState& g = text::gfx_state();
+    const std::vector<GraphicsCase> cases = {
+        {".DX 2147483647", [&] { return g.pen_x; }, static_cast<int16_t>(10 + 65535)},
+        {".DY 99999999999", [&] { return g.pen_y; }, static_cast<int16_t>(10 + 65535)},
+        {".DLM -2147483648", [&] { return g.left_margin; }, static_cast<int16_t>(10 - 32768)},
+        {".DRM 2147483647", [&] { return g.right_margin; }, static_cast<int16_t>(319 + 65535)},
+        {".YFPOS 2147483647", [&] { return g.pen_y; }, static_cast<int16_t>(65535 + 350)},
+        {".COLOR 65535", [&] { return g.colour; }, 65535},
+    };
+    for (const GraphicsCase& c : cases) {
+        text::text_state_reset();
+        text::do_text(c.line);
+        EXPECT_EQ(c.field(), c.expected) << c.line;
+    }
+    // The most negative int as a wait from the clock mark: a key ends it as any other.
+    host.keys.push_back({' ', 0x39});
+    run({".WKEY -2147483648"});
+    EXPECT_TRUE(host.keys.empty());
+}
+
 } // namespace

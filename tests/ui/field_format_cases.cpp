@@ -71,7 +71,13 @@ constexpr FormatCase format_cases[] = {
     {6, 12, 2, 1, 1234567.89, nullptr, "1,234,567.89"},
     {1, 10, 0, 1, -1234567, nullptr, "-1,234,567"},
     {1, 8, 0, 0, 42, nullptr, "      42"},
-    {1, 4, 0, 0, 123456, nullptr, "1234"},                          // cut to the field, never past it
+    // A number wider than its field would be wrong if cut: stars fill it instead.
+    {1, 4, 0, 0, 123456, nullptr, "****"},
+    {1, 5, 0, 0, 1234567, nullptr, "*****"},
+    {4, 15, 0, 4, 1e15, nullptr, "***************"},               // "$1000000000000000"
+    {6, 6, 2, 1, 1234.5, nullptr, "******"},                        // decimals count too
+    {7, 4, 1, 0, 1.0, nullptr, "****"},                             // "100.0%"
+    {1, 7, 0, 1, 1234567, nullptr, "1234567"},                      // fits without separators
     {2, 5, 0, 0, -42, nullptr, "  -42"},
     {3, 3, 0, 0, 200, nullptr, "200"},
     {0, 5, 0, 0, 0, "abcdefgh", "abcde"},
@@ -100,8 +106,7 @@ TEST_F(FieldFormat, VarToBufKeepsAHugeAmountInsideTheField) {
     char text[40];
     std::memset(text, 'Z', sizeof text);
     ui::var_to_buf(f, text);
-    EXPECT_EQ(std::strlen(text), 15u);
-    EXPECT_EQ(text[0], '$');
+    EXPECT_STREQ(text, "***************");
     EXPECT_EQ(text[16], 'Z');
 }
 

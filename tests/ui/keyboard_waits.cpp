@@ -1,6 +1,9 @@
 #include "pc/clock.h"
 #include "support/fake_host.h"
 #include "base/keyboard.h"
+#include "host/headless.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,41 @@ TEST_F(KeyWaits, PauseWithAKeyWaitingReturnsItAtOnce) {
     EXPECT_EQ(pc::keyboard_pending(), 0u);
     EXPECT_EQ(ui::key_pause(500), 0);
     EXPECT_EQ(host.now, before + 500'000u);
+}
+
+// A pause under a key script: a key typed in its middle ends it at once and is used up;
+// a plain scripted key is not typed into it (the program is not asking for input).
+TEST(KeyPause, AKeyTypedDuringAPauseEndsItAtOnce) {
+    struct Case {
+        const char* script;
+        int result;          // key_pause(2000)
+        uint64_t end_us;     // when it returned
+        int next;            // the key key_read gets afterwards
+    };
+    const Case cases[] = {
+        {"+700:x y", 'x', 700'000, 'y'},
+        {"+100:snap +300:x y", 'x', 400'000, 'y'},
+        {"+2500:x", 0, 2'000'000, 'x'},
+        {"x", 0, 2'000'000, 'x'},
+        {"x+y", 0, 2'000'000, 'x'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string error;
+        auto tokens = host::parse_key_script(c.script, error);
+        ASSERT_TRUE(tokens) << error;
+        host::HeadlessHooks hooks;
+        hooks.console = nullptr;
+        host::HeadlessHost h(*tokens, hooks);
+        pc::machine_attach_host(&h);
+        pc::machine_reset({});
+        ui::keyboard_state_reset();
+        EXPECT_EQ(ui::key_pause(2000), c.result);
+        EXPECT_EQ(h.now_us(), c.end_us);
+        EXPECT_EQ(pc::keyboard_pending(), 0u);
+        EXPECT_EQ(ui::key_read(), c.next);
+        pc::machine_attach_host(nullptr);
+    }
 }
 
 } // namespace

@@ -204,8 +204,9 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    // A workbook of a 40-year-old, saved with `status` complete.
-    std::string write_workbook(const std::string& name, int16_t status = status_complete) {
+    // A workbook of a 40-year-old, saved with `status` complete, `damage` done to it.
+    std::string write_workbook(const std::string& name, int16_t status = status_complete,
+                               void (*damage)(Workbook&) = nullptr) {
         record_state_reset();
         workbook_reset();
         Workbook& w = record();
@@ -215,6 +216,7 @@ protected:
         w.current_age = 40;
         w.social_security = 14000.0;
         w.tax_deferred_savings = 20000.0;
+        if (damage) damage(w);
         Workbook copy = w;
         record_state_reset();
         std::ofstream out(dir / name, std::ios::binary);
@@ -301,6 +303,52 @@ TEST_F(CalcBatch, EndToEndThroughTheProgram) {
     // The same file in process gives the same text.
     Run r = run_in_process(path);
     EXPECT_EQ(r.out, out);
+}
+
+// Damaged numbers must never end the program: NaN or infinity is a damaged file, a
+// denormal reads as zero, an overflow anywhere in the calculation fails it. Run through
+// the built program, where the traps are live.
+TEST_F(CalcBatch, DamagedNumbersNeverEndTheProgram) {
+    struct Case {
+        const char* name;
+        void (*damage)(Workbook&);
+        int status;     // of the program
+        int result;     // of both variants, when the program printed them
+    };
+    const Case cases[] = {
+        {"denormal expense", [](Workbook& w) { w.current_expenses[0] = 4.9e-324; }, 0, 0},
+        {"denormal rate", [](Workbook& w) { w.inflation_rate = 1e-45f; }, 0, 0},
+        {"huge income", [](Workbook& w) { w.after_tax_income = 1e308; }, 0, -2},
+        {"huge items", [](Workbook& w) {
+             w.expense_mode = expenses_itemized_stale;
+             for (int k = 0; k < expense_items; ++k) w.retirement_expenses[k] = 1e308;
+         }, 0, -2},
+        {"NaN income", [](Workbook& w) { w.gross_income = std::nan(""); }, 1, 0},
+        {"infinite rate", [](Workbook& w) { w.return_rate = INFINITY; }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write_workbook("DAMAGED.CLV", status_complete, c.damage);
+        const std::string out_file = (dir / "out.json").string();
+        const std::string err_file = (dir / "err.txt").string();
+        const std::string command = std::string("'") + NESTPLAN_BINARY + "' '--calc=" + path +
+                                    "' > '" + out_file + "' 2> '" + err_file + "'";
+        const int status = std::system(command.c_str());
+        std::ifstream in(out_file), err_in(err_file);
+        const std::string out{std::istreambuf_iterator<char>(in), {}};
+        const std::string err{std::istreambuf_iterator<char>(err_in), {}};
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << out << err;
+        if (c.status != 0) {
+            EXPECT_EQ(out, "");
+            EXPECT_NE(err.find("damaged"), std::string::npos) << err;
+            continue;
+        }
+        const Json j = parse(out);
+        EXPECT_EQ(j["lump_sum"]["result"].num(), c.result);
+        EXPECT_EQ(j["periodic"]["result"].num(), c.result);
+        EXPECT_EQ(j["periodic"]["record"]["current_expenses"][0].num(), 0.0);
+    }
 }
 
 } // namespace

@@ -382,13 +382,31 @@ TEST_F(CalculationDeathTest, FaultOutsideTheStepsEndsTheProgram) {
             (void)x;
         },
         ::testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(
-        {
-            fill_sample();
-            w.living_ratio = std::numeric_limits<float>::denorm_min();   // step before the mark
-            calculate(calc_lump_sum);
-        },
-        ::testing::ExitedWithCode(1), "");
+}
+
+// The living expenses come before the running steps, but a fault there fails the
+// calculation too, and the traps stay armed afterwards.
+TEST_F(Calculation, AFaultInTheLivingExpensesFailsTheCalculation) {
+    const struct {
+        const char* name;
+        float ratio;
+        double income;
+    } cases[] = {
+        {"denormal ratio", std::numeric_limits<float>::denorm_min(), 42000.0},
+        {"overflow", 0.7f, 1e308},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_sample();
+        w.expense_mode = expenses_from_ratio;
+        w.living_ratio = c.ratio;
+        w.after_tax_income = c.income;
+        const double before = w.living_expenses;
+        EXPECT_EQ(calculate(calc_lump_sum), calc_failed);
+        EXPECT_EQ(+w.status, status_failed);
+        EXPECT_EQ(+w.living_expenses, before);
+        EXPECT_TRUE(pc::fpu_traps_armed());
+    }
 }
 
 } // namespace

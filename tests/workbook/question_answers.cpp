@@ -1,5 +1,6 @@
 // The answer checks and the routing of the question screens, run as a user types them
 // from the workbook's title: what is stored, where the user stays, where the keys lead.
+// Record fields are read as values (+): the record is packed, so no reference may bind to them.
 #include "question_fixture.h"
 
 #include <string>
@@ -21,7 +22,7 @@ std::string upto(int question) {
 TEST_F(WorkbookRun, AnInflationRateIsKeptToATenthOfAPercent) {
     type(upto(1) + "\"4.25\" enter space");   // Space closes the message about the rounding
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().inflation_rate, 0.043f);
+    EXPECT_EQ(+record().inflation_rate, 0.043f);
     EXPECT_TRUE(left_node(45));
     EXPECT_EQ(current(), 47);
 }
@@ -29,28 +30,28 @@ TEST_F(WorkbookRun, AnInflationRateIsKeptToATenthOfAPercent) {
 TEST_F(WorkbookRun, AnInflationRateAboveTwentyPercentIsRefused) {
     type(upto(1) + "\"25\" enter space");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().inflation_rate, 0.04f);   // the suggested rate stays
+    EXPECT_EQ(+record().inflation_rate, 0.04f);   // the suggested rate stays
     EXPECT_FALSE(left_node(45));
 }
 
 TEST_F(WorkbookRun, MoneyPassesThroughSinglePrecisionAfterRoundingToTheCent) {
     type(upto(5) + "\"$1,234.567\" enter space");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().gross_income, 1234.5699462890625);
+    EXPECT_EQ(+record().gross_income, 1234.5699462890625);
     EXPECT_EQ(current(), 51);
 }
 
 TEST_F(WorkbookRun, TaxRatesOfAHundredPercentOrMoreKeepTheUserAtTheQuestion) {
     type(upto(4) + "\"75\" enter space");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().state_tax_rate, 0.75f);   // stored, though refused
+    EXPECT_EQ(+record().state_tax_rate, 0.75f);   // stored, though refused
     EXPECT_FALSE(left_node(49));
 }
 
 TEST_F(WorkbookRun, EqualIncomesAreRefused) {
     type(upto(6) + "\"60000\" enter space");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().after_tax_income, 60000.0);
+    EXPECT_EQ(+record().after_tax_income, 60000.0);
     EXPECT_FALSE(left_node(51));
 }
 
@@ -58,7 +59,7 @@ TEST_F(WorkbookRun, AgesAreComparedOnlyOnceTheRetirementAgeWasAsked) {
     // Age 70 passes before question 8 was shown; question 8 then refuses 65.
     type(upto(7) + "\"70\" enter enter space");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().current_age, 70);
+    EXPECT_EQ(+record().current_age, 70);
     EXPECT_EQ(current(), 53);
     EXPECT_FALSE(left_node(53));
 }
@@ -66,8 +67,8 @@ TEST_F(WorkbookRun, AgesAreComparedOnlyOnceTheRetirementAgeWasAsked) {
 TEST_F(WorkbookRun, BackAtTheAgeAfterQuestion8TheAgesAreCompared) {
     type(upto(8) + "f6 \"65\" enter space");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().retirement_age_unset, 0);
-    EXPECT_EQ(record().current_age, 65);
+    EXPECT_EQ(+record().retirement_age_unset, 0);
+    EXPECT_EQ(+record().current_age, 65);
     EXPECT_EQ(nodes(), (std::vector<int>{35, 36, 37, 38, 44, 45, 47, 48, 49, 50, 51, 52, 53}));
     EXPECT_EQ(current(), 52);
 }
@@ -75,7 +76,7 @@ TEST_F(WorkbookRun, BackAtTheAgeAfterQuestion8TheAgesAreCompared) {
 TEST_F(WorkbookRun, F6KeepsNothingOfWhatWasTyped) {
     type(upto(2) + "\"12\" f6");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().return_rate, 0.09f);
+    EXPECT_EQ(+record().return_rate, 0.09f);
     EXPECT_EQ(current(), 45);
 }
 
@@ -97,21 +98,21 @@ TEST_F(WorkbookRun, F6OnQuestion1LeadsToTheMenuOfALoadedWorkbook) {
 TEST_F(WorkbookRun, ChoosingAShareOfIncomeClearsTheItemsAndItemizingStartsEmpty) {
     type(upto(12) + "b space \"100\" enter \"200\" enter f6 f6");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().current_expenses[0], 100.0);
-    EXPECT_EQ(record().retirement_expenses[0], 200.0);
-    EXPECT_EQ(record().living_expenses, 2400.0);
+    EXPECT_EQ(+record().current_expenses[0], 100.0);
+    EXPECT_EQ(+record().retirement_expenses[0], 200.0);
+    EXPECT_EQ(+record().living_expenses, 2400.0);
     EXPECT_EQ(current(), 58);
 
     type(upto(12) + "b space \"100\" enter \"200\" enter f6 f6 a");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().expense_mode, workbook::expenses_from_ratio);
-    EXPECT_EQ(record().retirement_expenses[0], 0.0);
-    EXPECT_EQ(record().living_expenses, 0.0);
+    EXPECT_EQ(+record().expense_mode, workbook::expenses_from_ratio);
+    EXPECT_EQ(+record().retirement_expenses[0], 0.0);
+    EXPECT_EQ(+record().living_expenses, 0.0);
 
     type(upto(12) + "b space \"100\" enter \"200\" enter f6 f6 a f6 b space");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().expense_mode, workbook::expenses_itemized_stale);
-    EXPECT_EQ(record().retirement_expenses[0], 0.0);
+    EXPECT_EQ(+record().expense_mode, workbook::expenses_itemized_stale);
+    EXPECT_EQ(+record().retirement_expenses[0], 0.0);
     EXPECT_EQ(current(), 61);
 }
 
@@ -120,8 +121,8 @@ TEST_F(WorkbookRun, TheItemsAddUpToTheYearlyTotal) {
     for (int k = 1; k <= 11; ++k) keys += "\"" + std::to_string(k) + "0\" enter \"" + std::to_string(k) + "\" enter ";
     type(keys + "space");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().living_expenses, 12.0 * 66);
-    EXPECT_EQ(record().current_expenses[10], 110.0);
+    EXPECT_EQ(+record().living_expenses, 12.0 * 66);
+    EXPECT_EQ(+record().current_expenses[10], 110.0);
     EXPECT_TRUE(left_node(72));
     EXPECT_EQ(current(), 73);
 }
@@ -136,7 +137,7 @@ TEST_F(WorkbookRun, TheSocialSecurityTableGivesItsAmounts) {
                           Case{"right esc", 0}}) {
         type(upto(12) + "a enter f5 " + c.keys);
         EXPECT_EQ(run(), 3) << c.keys;
-        EXPECT_EQ(record().social_security, c.stored) << c.keys;
+        EXPECT_EQ(+record().social_security, c.stored) << c.keys;
         EXPECT_EQ(current(), 73) << c.keys;
         EXPECT_EQ(nodes().back(), 75) << c.keys;
     }
@@ -145,21 +146,21 @@ TEST_F(WorkbookRun, TheSocialSecurityTableGivesItsAmounts) {
 TEST_F(WorkbookRun, AFigureTypedBeforeTheTableOpensIsKept) {
     type(upto(12) + "a enter \"5000\" f5 esc");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().social_security, 5000.0);
+    EXPECT_EQ(+record().social_security, 5000.0);
 }
 
 TEST_F(WorkbookRun, YesAndNoAreStoredAsOneAndZero) {
     type(upto(12) + "a enter enter n \"0\" enter y");
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().social_security_taxable, 0);
-    EXPECT_EQ(record().pension_indexed, 1);
+    EXPECT_EQ(+record().social_security_taxable, 0);
+    EXPECT_EQ(+record().pension_indexed, 1);
     EXPECT_EQ(current(), 80);
 }
 
 TEST_F(WorkbookRun, EscOnAQuestionAsksAndResumesOrLeaves) {
     type(upto(3) + "esc esc \"30\" enter");   // the dialog closed: the answer goes on
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(record().fed_tax_rate, 0.30f);
+    EXPECT_EQ(+record().fed_tax_rate, 0.30f);
     EXPECT_EQ(current(), 49);
 
     type(upto(3) + "esc down enter");   // "Leave without saving"

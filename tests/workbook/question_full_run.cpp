@@ -42,37 +42,37 @@ TEST_F(WorkbookRun, AllTwentyFiveQuestionsStoreWhatWasTyped) {
     run();
     EXPECT_EQ(current(), 89);   // the results introduction comes next
     const workbook::Workbook& w = record();
-    EXPECT_EQ(w.status, workbook::status_calculated);   // complete, and the results introduction has calculated
-    EXPECT_EQ(w.inflation_rate, 0.05f);
-    EXPECT_EQ(w.return_rate, 0.08f);
-    EXPECT_EQ(w.fed_tax_rate, 0.31f);
-    EXPECT_EQ(w.state_tax_rate, 0.065f);
-    EXPECT_EQ(w.gross_income, 72500.5);
-    EXPECT_EQ(w.after_tax_income, 54000.0);
-    EXPECT_EQ(w.current_age, 42);
-    EXPECT_EQ(w.retirement_age, 62);
-    EXPECT_EQ(w.ret_fed_tax_rate, 0.15f);
-    EXPECT_EQ(w.ret_state_tax_rate, 0.03f);
-    EXPECT_EQ(w.years_in_retirement, 30);
-    EXPECT_NE(w.expense_mode, workbook::expenses_from_ratio);
+    EXPECT_EQ(+w.status, workbook::status_calculated);   // complete, and the results introduction has calculated
+    EXPECT_EQ(+w.inflation_rate, 0.05f);
+    EXPECT_EQ(+w.return_rate, 0.08f);
+    EXPECT_EQ(+w.fed_tax_rate, 0.31f);
+    EXPECT_EQ(+w.state_tax_rate, 0.065f);
+    EXPECT_EQ(+w.gross_income, 72500.5);
+    EXPECT_EQ(+w.after_tax_income, 54000.0);
+    EXPECT_EQ(+w.current_age, 42);
+    EXPECT_EQ(+w.retirement_age, 62);
+    EXPECT_EQ(+w.ret_fed_tax_rate, 0.15f);
+    EXPECT_EQ(+w.ret_state_tax_rate, 0.03f);
+    EXPECT_EQ(+w.years_in_retirement, 30);
+    EXPECT_NE(+w.expense_mode, workbook::expenses_from_ratio);
     for (int k = 0; k < workbook::expense_items; ++k) {
-        EXPECT_EQ(w.current_expenses[k], 100.0 * (k + 1)) << k;
-        EXPECT_EQ(w.retirement_expenses[k], 90.0 * (k + 1)) << k;
+        EXPECT_EQ(+w.current_expenses[k], 100.0 * (k + 1)) << k;
+        EXPECT_EQ(+w.retirement_expenses[k], 90.0 * (k + 1)) << k;
     }
-    EXPECT_EQ(w.living_expenses, 12.0 * 90 * 66);
-    EXPECT_EQ(w.social_security, 14400.0);
-    EXPECT_EQ(w.social_security_taxable, 0);
-    EXPECT_EQ(w.pension, 9600.0);
-    EXPECT_EQ(w.pension_indexed, 1);
-    EXPECT_EQ(w.other_income, 2400.0);
-    EXPECT_EQ(w.annuity_income, 1200.0);
-    EXPECT_EQ(w.tax_deferred_savings, 85000.0);
-    EXPECT_EQ(w.employer_contributions, 1500.0);
-    EXPECT_EQ(w.taxable_investments, 42000.0);
-    EXPECT_EQ(w.mortgage_balance, 18000.0);
-    EXPECT_EQ(w.other_loans, 4000.0);
-    EXPECT_EQ(w.other_capital_needs, 25000.0);
-    EXPECT_EQ(w.other_capital_sources, 60000.0);
+    EXPECT_EQ(+w.living_expenses, 12.0 * 90 * 66);
+    EXPECT_EQ(+w.social_security, 14400.0);
+    EXPECT_EQ(+w.social_security_taxable, 0);
+    EXPECT_EQ(+w.pension, 9600.0);
+    EXPECT_EQ(+w.pension_indexed, 1);
+    EXPECT_EQ(+w.other_income, 2400.0);
+    EXPECT_EQ(+w.annuity_income, 1200.0);
+    EXPECT_EQ(+w.tax_deferred_savings, 85000.0);
+    EXPECT_EQ(+w.employer_contributions, 1500.0);
+    EXPECT_EQ(+w.taxable_investments, 42000.0);
+    EXPECT_EQ(+w.mortgage_balance, 18000.0);
+    EXPECT_EQ(+w.other_loans, 4000.0);
+    EXPECT_EQ(+w.other_capital_needs, 25000.0);
+    EXPECT_EQ(+w.other_capital_sources, 60000.0);
 
     // The record as a workbook file (the file layer's format), read by the batch
     // calculation of the built program.
@@ -102,7 +102,7 @@ TEST_F(WorkbookRun, LeavingTheLastQuestionBackwardsStillCompletesTheWorkbook) {
     run();
     EXPECT_EQ(nodes().back(), 88);
     EXPECT_EQ(current(), 87);
-    EXPECT_EQ(record().status, workbook::status_complete);
+    EXPECT_EQ(+record().status, workbook::status_complete);
 }
 
 } // namespace

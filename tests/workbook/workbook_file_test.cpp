@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -160,6 +162,41 @@ TEST_F(WorkbookFile, ShortRecordIsAFailedRead) {
     std::string buffer(record_size, '\0');
     EXPECT_EQ(workbook_read(buffer.data(), buffer.size()), 1);
     workbook_close();
+}
+
+// A record holding NaN or infinity is a damaged file, refused like a short one; a
+// denormal reads as zero.
+TEST_F(WorkbookFile, ARecordWithNumbersThatAreNotFiniteIsRefused) {
+    const struct {
+        const char* name;
+        void (*damage)(Workbook&);
+        int result;
+    } cases[] = {
+        {"NaN", [](Workbook& w) { w.gross_income = std::numeric_limits<double>::quiet_NaN(); }, 1},
+        {"infinite rate", [](Workbook& w) { w.inflation_rate = std::numeric_limits<float>::infinity(); }, 1},
+        {"infinite item", [](Workbook& w) { w.retirement_expenses[10] = -std::numeric_limits<double>::infinity(); }, 1},
+        {"denormals", [](Workbook& w) {
+             w.current_expenses[0] = 4.9e-324;
+             w.inflation_rate = 1e-45f;
+         }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbook w{};
+        w.retirement_age = 62;
+        c.damage(w);
+        put_host_file(root / "PLAN.CLV", "CBOOK3" + std::string(reinterpret_cast<const char*>(&w), sizeof w));
+        workbook_set_dir("C:");
+        record().retirement_age = 70;
+        ASSERT_EQ(workbook_open("PLAN.CLV", workbook_signature), 0);
+        EXPECT_EQ(workbook_read_record(record()), c.result);
+        workbook_close();
+        EXPECT_EQ(+record().retirement_age, c.result == 0 ? 62 : 70);   // untouched when refused
+        if (c.result == 0) {
+            EXPECT_EQ(+record().current_expenses[0], 0.0);
+            EXPECT_EQ(+record().inflation_rate, 0.0f);
+        }
+    }
 }
 
 // Saving over a workbook rewrites the signature's successor bytes in place: a longer

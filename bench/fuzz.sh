@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target for SECONDS each (default 60), seeded from the data set, and
+# reports executions and findings per target. Builds build-fuzz/ with clang first.
+#   bench/fuzz.sh [SECONDS] [TARGET...]
+# A finding leaves its input in build-fuzz/fuzz/findings/TARGET/ and makes the exit status 1.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+seconds=${1:-60}
+shift || true
+build="$here/build-fuzz"
+jobs=$(nproc)
+
+cmake -S "$here" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DNESTPLAN_FUZZ=ON -DNESTPLAN_TESTS=OFF -DNESTPLAN_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$jobs" --target fuzz_all >/dev/null
+
+data="$build/data"
+work="$build/fuzz"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    targets=(archive resource rle lzw screen_picture cell_picture font workbook dot_commands)
+fi
+
+# Seeds: the data set's own files (pictures and texts get the effect or mode byte in front).
+seed() {
+    local name=$1 dir="$work/seeds/$1"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    case $name in
+    archive) cp "$data/calvo.glb" "$dir/" ;;
+    resource) cp "$data"/calvo*.res "$dir/" ;;
+    rle|lzw) for f in "$data"/*.scp "$data"/*.scl "$here"/tests/data/fixtures/*.Z; do
+                 if [ -f "$f" ]; then cp "$f" "$dir/"; fi; done ;;
+    screen_picture) for f in "$data"/*.scp "$data"/*.scl; do
+                        if [ -f "$f" ]; then { printf '\001'; cat "$f"; } > "$dir/$(basename "$f")"; fi; done ;;
+    cell_picture) for f in "$data"/*.tcp "$data"/*.tcl "$data"/*.TCP "$data"/*.TCL; do
+                      if [ -f "$f" ]; then { printf '\001'; cat "$f"; } > "$dir/$(basename "$f")"; fi; done ;;
+    font) cp "$data"/*.set "$dir/" ;;
+    workbook) { printf 'CBOOK3'; head -c 665 /dev/zero; } > "$dir/zero.clv" ;;
+    dot_commands) for f in "$here"/content/res/*/*.txt; do
+                      { printf '\001'; cat "$f"; } > "$dir/$(basename "$(dirname "$f")")-$(basename "$f")"; done ;;
+    esac
+}
+
+status=0
+printf '%-16s %12s %10s %s\n' target executions exec/s findings
+for t in "${targets[@]}"; do
+    seed "$t"
+    corpus="$work/corpus/$t"
+    findings="$work/findings/$t"
+    mkdir -p "$corpus" "$findings"
+    log="$work/$t.log"
+    set +e
+    "$work/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$work/seeds/$t" >"$log" 2>&1
+    rc=$?
+    set -e
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+    speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+    found=$(find "$findings" -type f | wc -l)
+    printf '%-16s %12s %10s %s\n' "$t" "$runs" "$speed" "$found"
+    if [ $rc -ne 0 ] || [ "$found" -ne 0 ]; then
+        status=1
+        echo "  see $log:" >&2
+        tail -40 "$log" >&2
+    fi
+done
+exit $status

@@ -1,0 +1,50 @@
+// The PC's screen as terminal cells: 80 x 25 text as characters in the 16 text colours,
+// graphics as braille dots scaled to the terminal; and the escape sequences
+// that bring a terminal from one picture to the next, redrawing only what changed.
+#pragma once
+#include "pc/video.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class TermColours { basic16, xterm256, truecolor };
+
+struct TermCell {
+    char32_t ch = U' ';
+    uint32_t fg = 0xAAAAAA;   // 0xRRGGBB
+    uint32_t bg = 0x000000;
+    friend bool operator==(const TermCell&, const TermCell&) = default;
+};
+
+struct TermPicture {
+    int cols = 0, rows = 0;
+    std::vector<TermCell> cells;   // row by row
+    bool cursor_shown = false;     // the text cursor, when the screen is in text mode
+    int cursor_col = 0, cursor_row = 0;
+    friend bool operator==(const TermPicture&, const TermPicture&) = default;
+};
+
+// The 16 colours of the text attribute (CGA/EGA/VGA defaults), 0xRRGGBB.
+uint32_t text_colour(int index);
+
+// The text screen (the BIOS page shown at B800h), placed in the middle of a terminal of
+// `cols` x `rows` (at least 80 x 25).
+TermPicture picture_from_text(int cols, int rows);
+// A rendered graphics frame shrunk into the terminal at the 4:3 shape of the monitor
+// (each cell 2 x 4 braille dots in two colours).
+TermPicture picture_from_frame(const pc::Frame& frame, int cols, int rows);
+// What the terminal shows when it is smaller than 80 x 25.
+TermPicture picture_too_small(int cols, int rows);
+
+// Escapes that turn `before` into `after` on the terminal (`before` empty or of another
+// size: the whole screen is drawn).
+std::string picture_update(const TermPicture& before, const TermPicture& after, TermColours colours);
+
+// The nearest colour of the xterm 256-colour cube and grey ramp, and of the 16 basic ones.
+int xterm256_index(uint32_t rgb);
+int basic16_index(uint32_t rgb);
+
+} // namespace host

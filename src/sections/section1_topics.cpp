@@ -1,0 +1,247 @@
+#include "sections/section1_topics.h"
+
+#include "base/keyboard.h"
+#include "display/animation.h"
+#include "display/screen_picture.h"
+#include "sections/section1_menu.h"
+#include "sections/section1_screens.h"
+#include "text/cmdproc.h"
+#include "text/text_windows.h"
+#include "ui/navigation.h"
+
+namespace sections {
+
+namespace {
+
+using namespace section1;
+
+constexpr int base_pace = 50, base_effect = 9;
+constexpr int step_ms = 500;
+constexpr int row_step_ms = 250, row_blinks = 3;
+constexpr int callout1_wait_s = 2, callout2_wait_s = 5;
+
+// The pictures a topic loads on entry and frees whichever way it is left.
+class Loaded {
+public:
+    explicit Loaded(const char* name) : picture_(display::scp_load(name)) {}
+    ~Loaded() {
+        if (picture_) display::scp_kill(picture_);
+    }
+    Loaded(const Loaded&) = delete;
+    Loaded& operator=(const Loaded&) = delete;
+    void show(int pace, int effect) const { show_loaded(picture_, pace, effect); }
+
+private:
+    display::Picture* picture_;
+};
+
+void move_row(int& row, int step) {
+    text::show_node("setup_row_norm");
+    show_numbered("row%d", row);
+    row = (row + step + topic1_row_count) % topic1_row_count;
+    text::show_node("setup_row_high");
+    show_numbered("row%d", row);
+}
+
+} // namespace
+
+int section1_topic1(int) {
+    enter_graphics();
+    section1_set_topic_visited(0);
+    show_picture("111base.scp", base_pace, base_effect);
+    for (int k = 1; k <= 5; ++k) {
+        show_numbered("sec1a_%d", k);
+        ui::key_pause(row_step_ms);
+        ui::box_blink(topic1_row_items[k - 1], 0, row_step_ms, row_blinks);
+    }
+    ui::key_pause(step_ms);
+    text::show_node("sec1a_6");
+    clear(8, 143, 312, 163);
+    text::show_node("sec1a_7");
+    text::ui_line_setup("sec1a_ui", &topic1_tab_page1);
+
+    bool page2 = false;
+    int row = 0;
+    key_loop_start();
+    for (;;) {
+        const int key = ui::nav_key_read();
+        switch (key) {
+        case ui::key_space:
+            if (page2) return key;
+            clear(0, 143, 319, 199);
+            text::show_node("sec1a_8");
+            clear(0, 143, 319, 199);
+            text::show_node("sec1a_9");
+            text::ui_line_setup("sec1a2_ui", &topic1_tab_page2);
+            page2 = true;
+            break;
+        case ui::key_f3:
+            f3_help(topic1_help_box, topic1_help_saved, "sec1a_f3");
+            break;
+        case ui::key_up: move_row(row, -1); break;
+        case ui::key_down: move_row(row, 1); break;
+        case ui::key_esc: return key;
+        default:
+            if (leaves_with(key)) return key;
+            break;
+        }
+    }
+}
+
+int section1_topic2(int) {
+    enter_graphics();
+    section1_set_topic_visited(1);
+    const Loaded chart("1122a.scl"), note("1122b.scl");
+    show_picture("112base.scp", base_pace, base_effect);
+    ui::key_pause(step_ms);
+    text::show_node("sec1b_1");
+    ui::key_pause(step_ms);
+    ui_line_close("sec1b_ui");
+
+    bool page2 = false;
+    key_loop_start();
+    for (;;) {
+        const int key = ui::nav_key_read();
+        switch (key) {
+        case ui::key_space:
+            if (page2) return key;
+            clear(150, 26, 319, 140);
+            clear(0, 185, 319, 199);
+            ui::key_pause(step_ms);
+            chart.show(30, 20);
+            ui::key_pause(step_ms);
+            note.show(50, 1);
+            ui::key_pause(step_ms);
+            text::show_node("sec1b_2");
+            ui::key_pause(step_ms);
+            text::ui_line_setup("sec1b2_ui", &topic2_tab_page2);
+            page2 = true;
+            break;
+        case ui::key_f3:
+            f3_help(topic2_help_box, topic2_help_saved, "sec1b_f3");
+            break;
+        case ui::key_esc: return key;
+        default:
+            if (leaves_with(key)) return key;
+            break;
+        }
+    }
+}
+
+int section1_topic3(int) {
+    enter_graphics();
+    section1_set_topic_visited(2);
+    const Loaded sources("113base1.scl"), total("1130.scl"), shares("1132.scl");
+    show_picture("113base.scp", base_pace, base_effect);
+    ui::key_pause(step_ms);
+    text::show_node("sec1c_1");
+    ui::key_pause(step_ms);
+    sources.show(500, 1);
+    ui::key_pause(step_ms);
+    ui_line_close("sec1b_ui");
+
+    bool page2 = false;
+    key_loop_start();
+    for (;;) {
+        const int key = ui::nav_key_read();
+        switch (key) {
+        case ui::key_space:
+            if (page2) return key;
+            clear(0, 185, 319, 199);
+            ui::key_pause(step_ms);
+            total.show(50, 9);
+            ui::key_pause(step_ms);
+            shares.show(500, 1);
+            ui::key_pause(step_ms);
+            text::show_node("sec1c_2");
+            ui::key_pause(step_ms);
+            text::ui_line_setup("sec1c2_ui", &topic3_tab_page2);
+            page2 = true;
+            break;
+        case ui::key_f3:
+            f3_help(topic3_help_box, topic3_help_saved, "sec1c_f3");
+            break;
+        case ui::key_esc: return key;
+        default:
+            if (leaves_with(key)) return key;
+            break;
+        }
+    }
+}
+
+namespace {
+
+// A call-out in two parts on the same framed box, then the screen under it again.
+void callout(const ui::Box& box, const char* first, const char* second) {
+    display::Picture* under = ui::box_grab(box);
+    text::gfx_frame_box(box);
+    text::show_node(first);
+    text::gfx_frame_box(box);
+    text::show_node(second);
+    if (under) {
+        text::picture_show(under, 0, 0);
+        display::scp_kill(under);
+    }
+}
+
+struct GraphSequence {
+    display::AnimSequence& sequence = display::anim_sequence(display::AnimId::sec1_graph);
+    GraphSequence() { display::cga_anim_load(sequence); }
+    ~GraphSequence() { display::cga_anim_kill(sequence); }
+    GraphSequence(const GraphSequence&) = delete;
+    GraphSequence& operator=(const GraphSequence&) = delete;
+};
+
+} // namespace
+
+int section1_topic4(int) {
+    enter_graphics();
+    section1_set_topic_visited(3);
+    const Loaded start("1142a.scl");
+    const GraphSequence graph;
+    {
+        const Loaded base("114base.scp");
+        base.show(base_pace, base_effect);
+        text::show_node("sec1d_1");
+        base.show(base_pace, base_effect);
+        text::show_node("sec1d_2");
+    }
+    text::ui_line_setup("sec1d_ui");
+
+    bool page2 = false;
+    key_loop_start();
+    for (;;) {
+        const int key = ui::nav_key_read();
+        switch (key) {
+        case ui::key_space:
+            if (page2) {
+                ui::key_refuse();
+                break;
+            }
+            clear(0, 185, 319, 199);
+            ui::key_pause(step_ms);
+            start.show(50, 10);
+            ui::key_wait_timed(callout1_wait_s, ui::key_space);
+            callout(topic4_callout1, "sec1d_space", "sec1d_space2");
+            for (int frame = 1; frame <= 7; ++frame) display::cga_anim_show_frame(graph.sequence, frame);
+            ui::key_wait_timed(callout2_wait_s, ui::key_space);
+            callout(topic4_callout2, "sec1d_space3", "sec1d_space4");
+            text::ui_line_setup("sec1d_ui2");
+            page2 = true;
+            break;
+        case ui::key_f3:
+            if (!page2) {
+                ui::key_refuse();
+                break;
+            }
+            f3_help(topic4_help_box, topic4_help_saved, "sec1d_f3");
+            break;
+        case ui::key_esc: return key;
+        default:
+            if (leaves_with(key)) return key;
+            break;
+        }
+    }
+}
+
+} // namespace sections
