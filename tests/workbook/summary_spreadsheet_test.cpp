@@ -35,14 +35,14 @@ TEST_F(Spreadsheet, TheValueAlreadyThereRecalculatesNothing) {
              {0, "8.0"}, {0, "8"}, {1, "65"}, {4, "75"}, {5, "$40,000.00"}, {8, "5000"}}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(enter(index, text), 27);
-        EXPECT_EQ(record().total_capital_needed, -1.0);
+        EXPECT_EQ(+record().total_capital_needed, -1.0);
     }
 }
 
 TEST_F(Spreadsheet, AChangeRecalculatesBothColumns) {
     const std::string before = cells(12, 29, 19);
     EXPECT_EQ(enter(1, "70"), 27);
-    EXPECT_EQ(record().retirement_age, 70);
+    EXPECT_EQ(+record().retirement_age, 70);
     EXPECT_NE(cells(12, 29, 19), before);
     // The record holds the periodic variant, as the right-hand column shows it.
     EXPECT_EQ(shown_money(cells(12, 53, 19)), money(record().personal_savings_needed));
@@ -55,14 +55,14 @@ TEST_F(Spreadsheet, ARetirementAgeNotAboveTheCurrentAgeIsUndone) {
         type("space");   // "t2-bad-age"
         EXPECT_EQ(enter(1, age), 0);
         EXPECT_TRUE(host.keys.empty());   // the message was shown and closed
-        EXPECT_EQ(record().retirement_age, 65);
+        EXPECT_EQ(+record().retirement_age, 65);
     }
 }
 
 TEST_F(Spreadsheet, AnAnswerOutsideItsRangeChangesNothing) {
     type("space");   // "t2-bad-range": 31 % is above the 30 % allowed
     EXPECT_EQ(enter(0, "31"), 0);
-    EXPECT_EQ(record().return_rate, 0.08f);
+    EXPECT_EQ(+record().return_rate, 0.08f);
 }
 
 TEST_F(Spreadsheet, AChangeTheCalculationCannotTakeIsUndoneAsItsFloat32) {
@@ -78,10 +78,10 @@ TEST_F(Spreadsheet, AChangeTheCalculationCannotTakeIsUndoneAsItsFloat32) {
     type("space");   // "t2-bad-data-update"
     EXPECT_EQ(enter(7, "9,999,999"), 0);
     EXPECT_TRUE(host.keys.empty());
-    EXPECT_EQ(record().other_capital_needs, double(10000.01f));
-    EXPECT_NE(record().other_capital_needs, 10000.01);
+    EXPECT_EQ(+record().other_capital_needs, double(10000.01f));
+    EXPECT_NE(+record().other_capital_needs, 10000.01);
     // The previous results are back on the screen, and in the record.
-    EXPECT_EQ(record().status, workbook::status_calculated);
+    EXPECT_EQ(+record().status, workbook::status_calculated);
     EXPECT_EQ(shown_money(cells(12, 53, 19)), money(record().personal_savings_needed));
 }
 
@@ -117,7 +117,7 @@ TEST_F(Spreadsheet, TheItemizedSetEditsTheYearlyTotal) {
 TEST_F(SummaryRun, EditingOnTheSpreadsheetAndLeavingForTheQuestions) {
     type(sample_workbook() + to_options + "f5 space enter \"70\" enter f4");
     run();
-    EXPECT_EQ(record().retirement_age, 70);
+    EXPECT_EQ(+record().retirement_age, 70);
     const std::vector<int> n = nodes();
     EXPECT_EQ(std::vector<int>(n.end() - 4, n.end()), (std::vector<int>{90, 91, 96, 97}));
     EXPECT_EQ(current(), 45);
