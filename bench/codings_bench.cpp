@@ -1,5 +1,9 @@
-// Throughput of the picture codings: LZW decoding of compress -b12 streams beside gzip -d
-// on the same stream, and run-length coding of a 16,000-byte screen beside memcpy.
+// In-process throughput of the picture codings: LZW decoding of compress -b12 streams
+// into a warm buffer, and run-length coding of a 16,000-byte screen beside the time that
+// only walking its tokens takes (and memcpy, for scale). With NESTPLAN_BENCH_STREAMS set
+// to the folder that bench/lzw_compare.sh makes, the LZW decode is also timed on each of
+// its streams (NAME and NAME.Z) and the run-length coding on its picture. The timing of
+// whole processes beside gzip and compress is in bench/lzw_compare.sh.
 #include "data/lzw.h"
 #include "data/rle.h"
 
@@ -12,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -75,31 +80,19 @@ void write_file(const std::filesystem::path& p, const Bytes& b) {
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-// The streams, made once with compress -b12: the 60,000-byte input, and that input repeated
-// to 50 MB or more as one stream for the comparison with gzip.
+// The 60,000-byte input and its compress -b12 stream, made once.
 struct Streams {
     Scratch scratch;
     Bytes input = mixed_input();
-    Bytes small, big;
-    std::size_t big_size = 0;
+    Bytes small;
     bool ok = false;
     Streams() {
         if (std::system("command -v compress >/dev/null 2>&1") != 0) return;
         write_file(scratch.dir / "in", input);
-        const std::size_t copies = (50u * 1024 * 1024 + input.size() - 1) / input.size();
-        {
-            std::ofstream big_in(scratch.dir / "big", std::ios::binary);
-            for (std::size_t i = 0; i < copies; ++i)
-                big_in.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
-        }
-        big_size = copies * input.size();
         const std::string d = scratch.dir.string();
         if (std::system(("compress -c -b12 < " + d + "/in > " + d + "/in.Z").c_str()) != 0) return;
-        if (std::system(("compress -c -b12 < " + d + "/big > " + d + "/big.Z").c_str()) != 0) return;
-        std::filesystem::remove(scratch.dir / "big");
         small = read_file(scratch.dir / "in.Z");
-        big = read_file(scratch.dir / "big.Z");
-        ok = !small.empty() && !big.empty();
+        ok = !small.empty();
     }
 };
 Streams& streams() {
@@ -121,29 +114,18 @@ void BM_LzwDecode60K(benchmark::State& state) {
 }
 BENCHMARK(BM_LzwDecode60K);
 
-void BM_LzwDecode50M(benchmark::State& state) {
-    Streams& s = streams();
-    if (!s.ok) return state.SkipWithError("compress is not installed");
-    Bytes out(s.big_size);
+// A stream of the comparison's folder: the original and its .Z, decoded whole each time.
+void lzw_decode_file(benchmark::State& state, const Bytes& original, const Bytes& stream) {
+    Bytes out(original.size());
     for (auto _ : state) {
-        const std::size_t n = data::lzw_decode(s.big.data(), out.data(), s.big.size(), out.size());
+        const std::size_t n = data::lzw_decode(stream.data(), out.data(), stream.size(), out.size());
         benchmark::DoNotOptimize(n);
-        if (n != s.big_size) return state.SkipWithError("wrong length");
+        benchmark::ClobberMemory();
+        if (n != original.size()) return state.SkipWithError("wrong length");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.big_size));
+    if (out != original) state.SkipWithError("wrong bytes");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * original.size()));
 }
-BENCHMARK(BM_LzwDecode50M)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_GzipDecode50M(benchmark::State& state) {
-    Streams& s = streams();
-    if (!s.ok) return state.SkipWithError("compress is not installed");
-    if (std::system("command -v gzip >/dev/null 2>&1") != 0) return state.SkipWithError("gzip is not installed");
-    const std::string command = "gzip -dc < " + (s.scratch.dir / "big.Z").string() + " > /dev/null";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) return state.SkipWithError("gzip failed");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.big_size));
-}
-BENCHMARK(BM_GzipDecode50M)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct ScreenCodes {
     Bytes raw = screen();
@@ -172,6 +154,56 @@ void BM_RleDecodeScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RleDecodeScreen);
 
+// The floor for rle_decode: the same tokens walked, their lengths added, nothing stored.
+std::size_t rle_parse(const uint8_t* s, std::size_t count) {
+    const uint8_t* const end = s + count;
+    std::size_t out = 0;
+    while (s < end) {
+        const uint8_t b = *s++;
+        if (b < 0xC0) {
+            ++out;
+            continue;
+        }
+        if (s == end) break;
+        ++s;
+        out += b & 0x3F;
+    }
+    return out;
+}
+
+void BM_RleParseScreen(benchmark::State& state) {
+    const ScreenCodes& s = screen_codes();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.coded.data());
+        benchmark::DoNotOptimize(rle_parse(s.coded.data(), s.coded.size()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.raw.size()));
+}
+BENCHMARK(BM_RleParseScreen);
+
+void rle_decode_picture(benchmark::State& state, const Bytes& raw) {
+    Bytes coded(raw.size()), out(raw.size());
+    coded.resize(data::rle_encode(raw.data(), coded.data(), raw.size()));
+    if (coded.empty()) return state.SkipWithError("picture does not code");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(data::rle_decode(coded.data(), out.data(), coded.size(), out.size()));
+        benchmark::ClobberMemory();
+    }
+    if (out != raw) state.SkipWithError("wrong bytes");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raw.size()));
+    state.counters["coded_bytes"] = static_cast<double>(coded.size());
+}
+
+void rle_parse_picture(benchmark::State& state, const Bytes& raw) {
+    Bytes coded(raw.size());
+    coded.resize(data::rle_encode(raw.data(), coded.data(), raw.size()));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(coded.data());
+        benchmark::DoNotOptimize(rle_parse(coded.data(), coded.size()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raw.size()));
+}
+
 void BM_RleEncodeScreen(benchmark::State& state) {
     const ScreenCodes& s = screen_codes();
     Bytes out(s.raw.size());
@@ -194,6 +226,33 @@ void BM_MemcpyScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyScreen);
 
+// The streams of the comparison's folder, kept for the whole run.
+std::vector<std::pair<Bytes, Bytes>> folder_streams;
+
+void register_folder(const std::filesystem::path& dir) {
+    folder_streams.reserve(8);
+    for (const char* name : {"usr-files", "text", "zeros", "block-60k", "picture"}) {
+        Bytes original = read_file(dir / name);
+        Bytes stream = read_file(dir / (std::string(name) + ".Z"));
+        if (original.empty() || stream.empty()) continue;
+        folder_streams.emplace_back(std::move(original), std::move(stream));
+        const auto& [o, z] = folder_streams.back();
+        auto* b = benchmark::RegisterBenchmark((std::string("BM_LzwDecodeFile/") + name).c_str(), lzw_decode_file, o, z);
+        if (o.size() > (1u << 20)) b->Unit(benchmark::kMillisecond);
+        if (std::string(name) == "picture") {
+            benchmark::RegisterBenchmark("BM_RleDecodePicture", rle_decode_picture, o);
+            benchmark::RegisterBenchmark("BM_RleParsePicture", rle_parse_picture, o);
+        }
+    }
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (const char* dir = std::getenv("NESTPLAN_BENCH_STREAMS")) register_folder(dir);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -14,141 +15,187 @@ namespace {
 constexpr int first_width = 9;
 constexpr int clear_code = 256;
 constexpr int table_size = 1 << lzw_max_bits;
-// The longest string a valid table holds is one byte per code; a longer walk is a cycle
-// that only damaged data can build.
-constexpr int stack_size = table_size + 1;
+constexpr std::size_t chunk = 16;
 
-struct LzwDecoder {
-    const uint8_t* src = nullptr;
-    std::size_t count = 0;
-    std::size_t in = 3;               // past the header
-    int max_width = 0;                // m
-    int width = first_width;          // w
-    int largest = 0;                  // largest code for the width
-    int free_code = 0;
-    bool clear = false;
-    uint8_t group[lzw_max_bits + 2] = {};   // two spare zero bytes for the bit extraction
-    int bit_offset = 0;
-    int usable = 0;                   // usable bit positions of the group
+// The strings of the byte codes, for copying them as the other codes are copied.
+struct Alphabet {
+    uint8_t bytes[256 + chunk] = {};
+    constexpr Alphabet() {
+        for (int c = 0; c < 256; ++c) bytes[c] = static_cast<uint8_t>(c);
+    }
+};
+constexpr Alphabet alphabet;
 
+// Copies in whole chunks, loading each before storing it, so the copy may run up to
+// chunk - 1 bytes past `n` (the caller leaves that room) and the source may end where
+// the copy begins.
+inline void copy_chunks(uint8_t* to, const uint8_t* from, std::size_t n) {
+    for (;;) {
+        uint8_t t[chunk];
+        std::memcpy(t, from, chunk);
+        std::memcpy(to, t, chunk);
+        if (n <= chunk) return;
+        n -= chunk;
+        to += chunk;
+        from += chunk;
+    }
+}
+
+// Codes come in groups of w bytes (eight codes); a change of width or a clear starts a
+// new group, skipping what is left of the old one. A group cut short by the end of the
+// data holds the codes whose bits are all there.
+struct Group {
+    int codes = 0;
+    int width = first_width;
+    int code[8] = {};
+
+    // Takes the group at `in`; returns its length in bytes.
+    std::size_t load(const uint8_t* src, std::size_t in, std::size_t count) {
+        uint8_t bytes[lzw_max_bits + 8] = {};
+        const std::size_t left = count - in;
+        std::size_t n = static_cast<std::size_t>(width);
+        if (left >= sizeof bytes) {
+            std::memcpy(bytes, src + in, sizeof bytes);   // the bytes past the group are masked off
+        } else {
+            if (left < n) n = left;
+            std::memcpy(bytes, src + in, n);
+        }
+        codes = static_cast<int>(n) * 8 / width;
+        const uint32_t mask = (1u << width) - 1;
+        for (int k = 0; k < 8; ++k) {
+            const int bit = k * width;
+            uint32_t v;
+            std::memcpy(&v, bytes + (bit >> 3), sizeof v);
+            code[k] = static_cast<int>((v >> (bit & 7)) & mask);
+        }
+        return n;
+    }
+};
+
+// A code's string is a run of bytes already written to the destination (or, for a byte
+// code, of the alphabet), so the table keeps where it is and its length instead of a
+// chain of prefixes.
+struct Table {
+    const uint8_t* at[table_size];
+    uint32_t length[table_size];
+};
+
+std::size_t expand(const uint8_t* src, std::size_t count, uint8_t* dst, std::size_t dst_size, int max_width,
+                   bool block_mode) {
+    std::unique_ptr<Table> table(new (std::nothrow) Table);
+    if (!table) return 0;
+    const uint8_t** const at = table->at;
+    uint32_t* const length = table->length;
+    for (int c = 0; c < 256; ++c) {
+        at[c] = alphabet.bytes + c;
+        length[c] = 1;
+    }
+    const int table_limit = 1 << max_width;
     // Reaching the largest width, the table may fill completely (2^m codes). With m = 9
     // the codes still widen to 10 bits once the table is full, as compress 4.0 writes them.
-    int largest_for(int w) const { return w == max_width ? (1 << w) : (1 << w) - 1; }
-};
+    auto largest_for = [max_width](int w) { return w == max_width ? (1 << w) : (1 << w) - 1; };
 
-struct LzwTables {
-    uint16_t prefix[table_size];
-    uint8_t suffix[table_size];
-    uint8_t stack[stack_size];
-};
+    Group g;
+    int largest = (1 << first_width) - 1;
+    int free_code = block_mode ? clear_code + 1 : clear_code;
+    // Codes the quick path leaves to the careful one: in block mode the clear, unless it
+    // is the code after a clear (then -1).
+    int clear_value = block_mode ? clear_code : -1;
+    std::size_t in = 3;               // past the header
+    std::size_t out = 0;
+    bool cleared = false;
 
-// Next code of the stream, or -1 at the end of the data. Codes come in groups of w bytes;
-// a change of width or a clear starts a new group, skipping what is left of the old one.
-int lzw_read_code(LzwDecoder& d) {
-    if (d.clear || d.bit_offset >= d.usable || d.free_code > d.largest) {
-        if (d.free_code > d.largest) {
-            ++d.width;
-            d.largest = d.largest_for(d.width);
+    // The first code is a byte, and makes no string.
+    in += g.load(src, in, count);
+    if (g.codes == 0) return 0;
+    if (g.code[0] >= 256 || dst_size == 0) return 0;
+    dst[out++] = static_cast<uint8_t>(g.code[0]);
+    const uint8_t* last = dst;        // the previous code's string, as written
+    std::size_t last_length = 1;
+    int first_k = 1;                  // the first code of the group to take
+
+    for (;;) {
+        if (free_code > largest) {
+            ++g.width;
+            largest = largest_for(g.width);
         }
-        if (d.clear) {
-            d.width = first_width;
-            d.largest = (1 << first_width) - 1;
-            d.clear = false;
+        if (cleared) {
+            g.width = first_width;
+            largest = (1 << first_width) - 1;
+            cleared = false;
         }
-        const std::size_t left = d.count - d.in;
-        const std::size_t n = left < static_cast<std::size_t>(d.width) ? left : static_cast<std::size_t>(d.width);
-        std::memset(d.group, 0, sizeof d.group);
-        std::memcpy(d.group, d.src + d.in, n);
-        d.in += n;
-        d.bit_offset = 0;
-        d.usable = static_cast<int>(n) * 8 - (d.width - 1);
-        // A code is taken only when all its bits are there.
-        if (d.usable <= 0) return -1;
+        if (first_k == 0) {
+            in += g.load(src, in, count);
+            if (g.codes == 0) return out;
+        }
+        bool new_group = false;
+        for (int k = first_k; k < g.codes && !new_group; ++k) {
+            const int code = g.code[k];
+            const std::size_t room = dst_size - out;
+            uint8_t* const to = dst + out;
+            if (code < free_code && code != clear_value && length[code] + chunk <= room) {
+                // The quick path: a string of the table with room to spare behind it.
+                const std::size_t n = length[code];
+                if (n < 4 * chunk) copy_chunks(to, at[code], n);
+                else std::memcpy(to, at[code], n);   // the string ends before `to`
+                out += n;
+            } else if (code == clear_value) {
+                cleared = true;
+                free_code = clear_code;
+                clear_value = -1;
+                new_group = true;
+                continue;
+            } else if (code > free_code) {
+                return out;   // a code never made: the data is damaged
+            } else if (code < free_code) {   // near the end of the destination
+                const std::size_t n = length[code];
+                std::memcpy(to, at[code], n < room ? n : room);
+                if (n >= room) return dst_size;
+                out += n;
+            } else {   // the code being made: the previous string and its own first byte
+                const std::size_t n = last_length;
+                if (n + 1 + chunk <= room) {
+                    if (n < 4 * chunk) copy_chunks(to, last, n);
+                    else std::memcpy(to, last, n);   // the previous string ends at `to`
+                } else {
+                    std::memcpy(to, last, n < room ? n : room);
+                    if (n >= room) return dst_size;
+                }
+                to[n] = *last;
+                out += n + 1;
+            }
+            if (free_code < table_limit) {
+                if (last_length >= std::numeric_limits<uint32_t>::max()) return out;
+                at[free_code] = last;
+                length[free_code] = static_cast<uint32_t>(last_length + 1);
+                ++free_code;
+                new_group = free_code > largest;
+            }
+            if (block_mode) clear_value = clear_code;
+            last = to;
+            last_length = static_cast<std::size_t>(dst + out - to);
+        }
+        first_k = 0;
     }
-    const uint8_t* p = d.group + (d.bit_offset >> 3);
-    const uint32_t bits = p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
-    const int shift = d.bit_offset & 7;
-    d.bit_offset += d.width;
-    return static_cast<int>((bits >> shift) & ((1u << d.width) - 1));
 }
 
 } // namespace
 
 std::size_t lzw_decode(const uint8_t* src, uint8_t* dst, std::size_t count, std::size_t dst_size) {
-    std::unique_ptr<LzwTables> tables(new (std::nothrow) LzwTables());
-    if (!tables) return 0;
-
     if (count < 3 || src[0] != 0x1F || src[1] != 0x9D) {
         file_puts(2, "Input not in compressed format\n");
         return 0;
     }
-    LzwDecoder d;
-    d.src = src;
-    d.count = count;
-    d.max_width = src[2] & 0x1F;
+    const int max_width = src[2] & 0x1F;
     const bool block_mode = (src[2] & 0x80) != 0;
-    if (d.max_width > lzw_max_bits) {
+    if (max_width > lzw_max_bits) {
         char message[80];
         std::snprintf(message, sizeof message, "data compressed with %d bits, can only handle %d bits\n",
-                      d.max_width, lzw_max_bits);
+                      max_width, lzw_max_bits);
         file_puts(2, message);
         return 0;
     }
-    const int table_limit = 1 << d.max_width;
-    d.largest = (1 << first_width) - 1;
-    for (int c = 0; c < 256; ++c) tables->suffix[c] = static_cast<uint8_t>(c);
-    d.free_code = block_mode ? clear_code + 1 : clear_code;
-
-    int code = lzw_read_code(d);
-    if (code < 0) return 0;
-    std::size_t out = 0;
-    uint8_t last_char = static_cast<uint8_t>(code);
-    int previous = code;
-    if (dst_size == 0) return 0;
-    dst[out++] = last_char;
-
-    uint16_t* const prefix = tables->prefix;
-    uint8_t* const suffix = tables->suffix;
-    uint8_t* const stack = tables->stack;
-    for (;;) {
-        code = lzw_read_code(d);
-        if (code < 0) break;
-        if (code == clear_code && block_mode) {
-            d.clear = true;
-            d.free_code = clear_code;
-            code = lzw_read_code(d);
-            if (code < 0) break;
-        }
-        const int incoming = code;
-        int sp = 0;
-        if (code >= d.free_code) {   // the string of the previous code and its first byte
-            stack[sp++] = last_char;
-            code = previous;
-        }
-        while (code >= 256) {
-            if (sp >= stack_size - 1) return out;   // a cycle in damaged data
-            stack[sp++] = suffix[code];
-            code = prefix[code];
-        }
-        last_char = suffix[code];
-        stack[sp++] = last_char;
-
-        if (static_cast<std::size_t>(sp) > dst_size - out) {
-            while (out < dst_size) dst[out++] = stack[--sp];
-            return out;   // more than the destination holds: damaged data
-        }
-        uint8_t* p = dst + out;
-        out += static_cast<std::size_t>(sp);
-        while (sp > 0) *p++ = stack[--sp];
-
-        if (d.free_code < table_limit) {
-            prefix[d.free_code] = static_cast<uint16_t>(previous);
-            suffix[d.free_code] = last_char;
-            ++d.free_code;
-        }
-        previous = incoming;
-    }
-    return out;
+    return expand(src, count, dst, dst_size, max_width, block_mode);
 }
 
 } // namespace data

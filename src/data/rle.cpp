@@ -13,6 +13,22 @@ std::size_t rle_decode(const uint8_t* src, uint8_t* dst, std::size_t count, std:
     const uint8_t* s = src;
     const uint8_t* const end = src + count;
     std::size_t out = 0;
+    // While a count byte's value is surely there and the destination has room for the
+    // longest run, a run goes out as one wide store of the longest run (the bytes past
+    // it are written over later).
+    if (count >= 2 && dst_size > max_run) {
+        const uint8_t* const last = end - 1;
+        const std::size_t room_end = dst_size - max_run;
+        while (s < last && out < room_end) {
+            const uint8_t b = *s++;
+            if (b < count_mark) {
+                dst[out++] = b;
+                continue;
+            }
+            std::memset(dst + out, *s++, max_run + 1);
+            out += b & 0x3F;
+        }
+    }
     while (s < end) {
         const uint8_t b = *s++;
         if (b < count_mark) {

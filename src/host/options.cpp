@@ -35,7 +35,7 @@ constexpr const char* help_text =
     "  --adapter=vga|mcga|ega|ega-mono|cga|mda|hercules   (default vga)\n"
     "  --memory=KB           free conventional memory, 1..640 (default 600)\n"
     "  --drive=L=DIR[,ro]    drive L: shows DIR (default: C: is the current directory)\n"
-    "  --printer=text:PATH|file:PATH|pipe:COMMAND|none   (default: the system's lp when\n"
+    "  --printer=text:PATH|file:PATH|pdf:FILE|pipe:COMMAND|none   (default: the system's lp when\n"
     "                        CUPS has a default printer, else text:nestplan-print.txt;\n"
     "                        a headless run always the text file)\n"
     "  --fault=printer-offline|printer-paper|write-protect:L\n"
@@ -108,6 +108,10 @@ bool parse_printer(std::string_view v, pc::PrinterConfig& out) {
     }
     if (v.starts_with("file:") && v.size() > 5) {
         out = {pc::PrinterConfig::Kind::file, std::string(v.substr(5))};
+        return true;
+    }
+    if (v.starts_with("pdf:") && v.size() > 4) {
+        out = {pc::PrinterConfig::Kind::pdf, std::string(v.substr(4))};
         return true;
     }
     if (v.starts_with("pipe:") && v.size() > 5) {

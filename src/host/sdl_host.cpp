@@ -9,11 +9,14 @@
 
 #include <SDL.h>
 
+#include <sys/prctl.h>
+#include <time.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <limits>
-#include <thread>
 
 namespace host {
 
@@ -29,6 +32,10 @@ constexpr uint64_t forever = std::numeric_limits<uint64_t>::max();
 // Events are fetched at least this often while the program waits in short steps (the
 // beam's edges are tens of microseconds apart); fetching is a call into the display.
 constexpr uint64_t event_poll_us = 1000;
+constexpr unsigned long timer_slack_ns = 1000;
+// The most that the machine's clock is let run behind the host's: a short sleep that wakes
+// later than this shows the program the lateness beyond it.
+constexpr uint64_t max_late_us = 1000;
 
 // Owns SDL as a whole; the last member to go, so SDL_Quit comes after the window and
 // the audio device are closed.
@@ -44,10 +51,8 @@ public:
 
     bool open(std::string& error);
 
-    uint64_t now_us() override {
-        const auto d = std::chrono::steady_clock::now() - start_;
-        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
-    }
+    // The machine's clock: the host's, less what the last short sleep woke late.
+    uint64_t now_us() override { return real_us() - late_us_; }
     void wait_until(uint64_t t_us) override { run_until(t_us, false); }
     void wait_until_key(uint64_t t_us) override { run_until(t_us, true); }
     void wait_key() override { run_until(forever, true); }
@@ -63,8 +68,13 @@ public:
     }
 
 private:
+    uint64_t real_us() const {
+        const auto d = std::chrono::steady_clock::now() - start_;
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+    }
+    void sleep_until(uint64_t deadline);
     void run_until(uint64_t deadline, bool stop_on_key);
-    void wait_for_event(uint64_t us, bool precise);
+    void wait_for_event(uint64_t deadline, bool precise);
     void poll_events(bool now);
     void handle(const SDL_Event& e);
     static int blink_slot(uint64_t now);
@@ -77,6 +87,7 @@ private:
     SdlLibrary sdl_;
     Options options_;
     std::chrono::steady_clock::time_point start_;
+    uint64_t late_us_ = 0;             // how far the machine's clock runs behind the host's
     SdlVideo video_;
     SdlAudio audio_;
     KeyTranslator keys_;
@@ -94,6 +105,9 @@ private:
 };
 
 bool SdlHost::open(std::string& error) {
+    // The short sleeps to the beam's edges end within a few microseconds of their deadline
+    // rather than the default 50.
+    prctl(PR_SET_TIMERSLACK, timer_slack_ns, 0, 0, 0);
     if (!video_.open(options_.scale, options_.fullscreen, error)) return false;
     SDL_StopTextInput();   // keys come from scancodes; no input method in between
     // A frame at most every refresh of the display, with a little slack so that the
@@ -122,22 +136,23 @@ void SdlHost::run_until(uint64_t deadline, bool stop_on_key) {
         show_if_due(now);
         if (now >= deadline) return;
         const uint64_t wake = std::min(deadline, next_screen_change(now));
-        if (wake > now) wait_for_event(wake - now, !stop_on_key);
+        if (wake > now) wait_for_event(wake, !stop_on_key);
     }
 }
 
-// A program's delay must end on time, so its last part below two milliseconds is spun
-// out on the clock rather than slept: the program waits this way for the beam (a
-// status-port loop waits a few tens of microseconds at a time), and a sleep that short
-// overshoots by the kernel's timer slack, which made a retrace wait take four frames.
+// A program's delay must end on time, so its last part below two milliseconds is slept
+// to its absolute deadline on the clock rather than in the display's event wait, which
+// counts in milliseconds. Events are fetched again within a millisecond by run_until.
 // A wait for a key may end up to a millisecond late.
-void SdlHost::wait_for_event(uint64_t us, bool precise) {
+void SdlHost::wait_for_event(uint64_t deadline, bool precise) {
+    const uint64_t now = now_us();
+    if (now >= deadline) return;
+    const uint64_t us = deadline - now;
     if (precise && us < 2000) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
-        while (std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        sleep_until(deadline);
         return;
     }
-    const uint64_t ms64 = precise ? us / 1000 : (us + 999) / 1000;
+    const uint64_t ms64 = precise ? us / 1000 - 1 : (us + 999) / 1000;
     const int ms = static_cast<int>(std::min<uint64_t>(ms64, 1'000'000));
     SDL_Event e;
     const bool got = SDL_WaitEventTimeout(&e, ms) == 1;
@@ -146,6 +161,27 @@ void SdlHost::wait_for_event(uint64_t us, bool precise) {
         handle(e);
         poll_events(true);
     }
+}
+
+// The program waits this way for the beam: a status-port loop sleeps to the beam's next
+// edge, a few tens of microseconds at a time, and a cell write waits for a horizontal
+// retrace, which lasts 16 us. A sleep wakes some tens of microseconds late, past such a
+// retrace, which would make every cell write wait for the line after. So the machine is
+// woken at its deadline: the lateness of the wake (up to max_late_us) is taken out of the
+// machine's clock, and the next sleep aims at its deadline on the host's clock, which
+// takes that lateness back. The beam keeps its real pace and nothing spins.
+void SdlHost::sleep_until(uint64_t deadline) {
+    if (real_us() < deadline) {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            (start_ + std::chrono::microseconds(deadline)).time_since_epoch())
+                            .count();
+        timespec ts{};
+        ts.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+        ts.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+        }
+    }
+    late_us_ = std::min(real_us() - deadline, max_late_us);
 }
 
 void SdlHost::poll_events(bool now) {

@@ -20,7 +20,7 @@ struct PrinterConfig {
     // file: the bytes as they come; text: a text file for a viewer (the carriage returns
     // left out, a form feed ends the page with a line end); pipe: a print command, one
     // command for each page (a form feed ends the job).
-    enum class Kind { file, pipe, none, text } kind = Kind::file;
+    enum class Kind { file, pipe, none, text, pdf } kind = Kind::file;
     std::string target; // host file path (appended) or shell command
 };
 

@@ -1,6 +1,7 @@
 #include "pc/printer.h"
 
 #include "pc/machine.h"
+#include "pc/printer_pdf.h"
 
 #include <csignal>
 #include <cstdio>
@@ -20,6 +21,8 @@ struct Printer {
     bool is_pipe = false;
     bool offline = false;
     bool out_of_paper = false;
+    PdfPrinter pdf;              // a pdf destination: the pages of this run so far
+    std::string pdf_file;        // the file they go to, chosen at the first page
 
     void close() {
         if (!out) return;
@@ -54,6 +57,39 @@ std::string text_page(const uint8_t* bytes, std::size_t count) {
     return out;
 }
 
+// FILE, or, when an earlier run left a FILE, the first of FILE-2.pdf, FILE-3.pdf ... that
+// is free: a run never writes over the print-outs of another.
+std::string free_pdf_name(const std::string& wanted) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(wanted, ec)) return wanted;
+    fs::path p(wanted);
+    const std::string stem = (p.parent_path() / p.stem()).string();
+    const std::string ext = p.has_extension() ? p.extension().string() : ".pdf";
+    for (int n = 2; n < 10000; ++n) {
+        std::string name = stem + "-" + std::to_string(n) + ext;
+        if (!fs::exists(name, ec)) return name;
+    }
+    return wanted;
+}
+
+// Writes the run's pages so far as a whole document, through a temporary file, so that
+// the PDF on disk is always complete.
+bool write_pdf() {
+    if (printer.pdf.empty()) return true;
+    if (printer.pdf_file.empty()) printer.pdf_file = free_pdf_name(printer.target);
+    const std::string doc = printer.pdf.document();
+    const std::string temp = printer.pdf_file + ".part";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(doc.data(), 1, doc.size(), f) == doc.size();
+    if (std::fclose(f) != 0 || !ok) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return std::rename(temp.c_str(), printer.pdf_file.c_str()) == 0;
+}
+
 // Opens the destination; false when it cannot be reached (the printer is not ready).
 bool open_destination() {
     if (printer.out) return true;
@@ -81,6 +117,14 @@ uint8_t printer_send(const uint8_t* bytes, std::size_t count, std::size_t& sent)
         return printer_ok;
     }
     if (count == 0) return printer_ok;
+    if (printer.kind == PrinterConfig::Kind::pdf) {
+        printer.pdf.feed(bytes, count);
+        sent = count;
+        // A print-out ends with a form feed: the document is brought up to date then.
+        for (std::size_t i = 0; i < count; ++i)
+            if (bytes[i] == form_feed) return write_pdf() ? printer_ok : printer_write_fault;
+        return printer_ok;
+    }
     if (!open_destination()) return printer_not_ready;
     bool failed = false;
     if (printer.kind == PrinterConfig::Kind::text) {
@@ -110,14 +154,20 @@ void printer_set_fault(bool offline, bool out_of_paper) {
 
 std::string printer_default_file() { return host_current_dir_file(); }
 
-void printer_close() { printer.close(); }
+void printer_close() {
+    if (printer.kind == PrinterConfig::Kind::pdf) write_pdf();   // a print-out left without its form feed
+    printer.close();
+}
 
 void printer_reset() {
     printer.close();
+    printer.pdf = PdfPrinter{};
+    printer.pdf_file.clear();
     const Config& config = machine_config();
     printer.kind = config.printer.kind;
     printer.target = config.printer.target;
-    if (printer.kind == PrinterConfig::Kind::file || printer.kind == PrinterConfig::Kind::text) {
+    if (printer.kind == PrinterConfig::Kind::file || printer.kind == PrinterConfig::Kind::text ||
+        printer.kind == PrinterConfig::Kind::pdf) {
         if (printer.target.empty()) {
             printer.target = host_current_dir_file();
         } else {

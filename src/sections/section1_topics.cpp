@@ -9,6 +9,8 @@
 #include "text/text_windows.h"
 #include "ui/navigation.h"
 
+#include <functional>
+
 namespace sections {
 
 namespace {
@@ -35,6 +37,30 @@ private:
     display::Picture* picture_;
 };
 
+// The keys of topics 1 to 3: Space shows the second page and, on it, leaves; F3 opens
+// the footnote; Esc and a jump code leave; `own` may take a key of the topic's own.
+int two_page_keys(const std::function<void()>& second_page, const ui::Box& help, const ui::Box& saved,
+                  const char* help_node, const std::function<bool(int)>& own = {}) {
+    bool page2 = false;
+    key_loop_start();
+    for (;;) {
+        const int key = ui::nav_key_read();
+        switch (key) {
+        case ui::key_space:
+            if (page2) return key;
+            second_page();
+            page2 = true;
+            break;
+        case ui::key_f3: f3_help(help, saved, help_node); break;
+        case ui::key_esc: return key;
+        default:
+            if (own && own(key)) break;
+            if (leaves_with(key)) return key;
+            break;
+        }
+    }
+}
+
 void move_row(int& row, int step) {
     text::show_node("setup_row_norm");
     show_numbered("row%d", row);
@@ -60,32 +86,21 @@ int section1_topic1(int) {
     text::show_node("sec1a_7");
     text::ui_line_setup("sec1a_ui", &topic1_tab_page1);
 
-    bool page2 = false;
     int row = 0;
-    key_loop_start();
-    for (;;) {
-        const int key = ui::nav_key_read();
-        switch (key) {
-        case ui::key_space:
-            if (page2) return key;
+    return two_page_keys(
+        [] {
             clear(0, 143, 319, 199);
             text::show_node("sec1a_8");
             clear(0, 143, 319, 199);
             text::show_node("sec1a_9");
             text::ui_line_setup("sec1a2_ui", &topic1_tab_page2);
-            page2 = true;
-            break;
-        case ui::key_f3:
-            f3_help(topic1_help_box, topic1_help_saved, "sec1a_f3");
-            break;
-        case ui::key_up: move_row(row, -1); break;
-        case ui::key_down: move_row(row, 1); break;
-        case ui::key_esc: return key;
-        default:
-            if (leaves_with(key)) return key;
-            break;
-        }
-    }
+        },
+        topic1_help_box, topic1_help_saved, "sec1a_f3",
+        [&row](int key) {
+            if (key != ui::key_up && key != ui::key_down) return false;
+            move_row(row, key == ui::key_up ? -1 : 1);
+            return true;
+        });
 }
 
 int section1_topic2(int) {
@@ -98,13 +113,8 @@ int section1_topic2(int) {
     ui::key_pause(step_ms);
     ui_line_close("sec1b_ui");
 
-    bool page2 = false;
-    key_loop_start();
-    for (;;) {
-        const int key = ui::nav_key_read();
-        switch (key) {
-        case ui::key_space:
-            if (page2) return key;
+    return two_page_keys(
+        [&] {
             clear(150, 26, 319, 140);
             clear(0, 185, 319, 199);
             ui::key_pause(step_ms);
@@ -115,17 +125,8 @@ int section1_topic2(int) {
             text::show_node("sec1b_2");
             ui::key_pause(step_ms);
             text::ui_line_setup("sec1b2_ui", &topic2_tab_page2);
-            page2 = true;
-            break;
-        case ui::key_f3:
-            f3_help(topic2_help_box, topic2_help_saved, "sec1b_f3");
-            break;
-        case ui::key_esc: return key;
-        default:
-            if (leaves_with(key)) return key;
-            break;
-        }
-    }
+        },
+        topic2_help_box, topic2_help_saved, "sec1b_f3");
 }
 
 int section1_topic3(int) {
@@ -140,13 +141,8 @@ int section1_topic3(int) {
     ui::key_pause(step_ms);
     ui_line_close("sec1b_ui");
 
-    bool page2 = false;
-    key_loop_start();
-    for (;;) {
-        const int key = ui::nav_key_read();
-        switch (key) {
-        case ui::key_space:
-            if (page2) return key;
+    return two_page_keys(
+        [&] {
             clear(0, 185, 319, 199);
             ui::key_pause(step_ms);
             total.show(50, 9);
@@ -156,17 +152,8 @@ int section1_topic3(int) {
             text::show_node("sec1c_2");
             ui::key_pause(step_ms);
             text::ui_line_setup("sec1c2_ui", &topic3_tab_page2);
-            page2 = true;
-            break;
-        case ui::key_f3:
-            f3_help(topic3_help_box, topic3_help_saved, "sec1c_f3");
-            break;
-        case ui::key_esc: return key;
-        default:
-            if (leaves_with(key)) return key;
-            break;
-        }
-    }
+        },
+        topic3_help_box, topic3_help_saved, "sec1c_f3");
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "ui/boxes.h"
 
 #include <array>
+#include <functional>
 
 namespace ui {
 
@@ -34,6 +35,10 @@ constexpr uint8_t nav_panel_attribute = 0xF0;
 constexpr uint8_t nav_icon_on = 0xDF, nav_icon_off = 0x57;
 constexpr uint8_t nav_topic_on = 0x0F, nav_topic_off = 0xF0;
 constexpr int nav_topic_colour_on = 2, nav_topic_colour_off = 0;
+
+// The keys of a topic list, in either mode: Enter gives first_code + the current topic,
+// Esc 176, Up and Down call move(to) with the topic before or after (wrapping).
+int nav_topic_keys(int first_code, int count, const std::function<void(int to)>& move);
 
 // Graphics mode.
 int nav_overlay();

@@ -146,21 +146,7 @@ int nav_topics_text(int section, int count, const std::array<int, nav_section_co
         show_topic(section, current, nav_topic_on);
     };
 
-    int result = nav_nothing;
-    key_flush();
-    for (bool open = true; open;) {
-        const int key = key_read();
-        switch (key) {
-        case key_enter:
-            result = first_codes[static_cast<std::size_t>(section)] + current;
-            open = false;
-            break;
-        case key_esc: open = false; break;
-        case key_up: move_to((current + count - 1) % count); break;
-        case key_down: move_to((current + 1) % count); break;
-        default: key_refuse(); break;
-        }
-    }
+    const int result = nav_topic_keys(first_codes[static_cast<std::size_t>(section)], count, move_to);
 
     put_back(under);
     return result;

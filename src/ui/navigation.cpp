@@ -35,3 +35,27 @@ int nav_key_get() {
 }
 
 } // namespace ui
+
+namespace ui {
+
+int nav_topic_keys(int first_code, int count, const std::function<void(int to)>& move) {
+    int current = 0;
+    key_flush();
+    for (;;) {
+        switch (key_read()) {
+        case key_enter: return first_code + current;
+        case key_esc: return nav_nothing;
+        case key_up:
+            current = (current + count - 1) % count;
+            move(current);
+            break;
+        case key_down:
+            current = (current + 1) % count;
+            move(current);
+            break;
+        default: key_refuse(); break;
+        }
+    }
+}
+
+} // namespace ui

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 using namespace data;
@@ -159,4 +160,25 @@ TEST_F(Lzw, DamagedStreamsStayInsideTheirBuffers) {
     Bytes looping = {0x1F, 0x9D, 0x09};
     for (int n = 0; n < 4000; ++n) looping.push_back(static_cast<uint8_t>(0xFF - n % 3));
     decode(looping, 1 << 16);
+}
+
+TEST_F(Lzw, ACodeTheTableHasNotMadeEndsTheOutput) {
+    // 9-bit codes packed from the low bit, behind a block-mode header of 12 bits.
+    auto stream = [](std::initializer_list<int> codes) {
+        Bytes s = {0x1F, 0x9D, 0x8C};
+        int bit = 0;
+        for (int c : codes)
+            for (int b = 0; b < 9; ++b, ++bit) {
+                if (bit % 8 == 0) s.push_back(0);
+                if (c >> b & 1) s.back() |= static_cast<uint8_t>(1 << (bit % 8));
+            }
+        return s;
+    };
+    auto text = [](const char* t) { return Bytes(t, t + std::strlen(t)); };
+    // After 257 ("AB") the table holds 258 ("BA"); 259 is the code being made ("AB" and
+    // its own first byte); 260 is past it.
+    EXPECT_EQ(decode(stream({'A', 'B', 257, 259, 'C'}), 64), text("ABABABAC"));
+    EXPECT_EQ(decode(stream({'A', 'B', 257, 260, 'C'}), 64), text("ABAB"));
+    EXPECT_EQ(decode(stream({300, 'A'}), 64), Bytes{});   // the first code is not a byte
+    EXPECT_EQ(host.console, "");
 }

@@ -43,6 +43,10 @@ TEST(RunLength, Decode) {
         {{0xC1, 0xC5}, {0xC5}},
         {{0x00, 0xBF, 0xFF, 0x07}, concat({{0x00, 0xBF}, Bytes(63, 0x07)})},
         {{0x41, 0xC4}, {0x41}},   // a count in the last position has no value
+        {{1, 2, 3, 4, 5, 6, 7, 0xC4}, {1, 2, 3, 4, 5, 6, 7}},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 0xC4}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {concat({Bytes(20, 0x0A), {0xC2, 0xC9}, Bytes(9, 0x0B), {0xE0, 0x0C}}),
+         concat({Bytes(20, 0x0A), Bytes(2, 0xC9), Bytes(9, 0x0B), Bytes(32, 0x0C)})},
         {{}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(decode(c.src), c.expected);
@@ -91,7 +95,7 @@ TEST(RunLength, DamagedDataStaysInsideTheDestination) {
         Bytes src(random() % 300);
         for (uint8_t& b : src) b = static_cast<uint8_t>(random() % 3 ? 0xC0 | random() : random());
         // Exactly sized buffers, so that the sanitizer sees any stray byte.
-        const std::size_t dst_size = random() % 64;
+        const std::size_t dst_size = random() % (trial % 2 ? 64 : 400);
         auto dst = std::make_unique<uint8_t[]>(dst_size);
         auto in = std::make_unique<uint8_t[]>(src.size());
         std::copy(src.begin(), src.end(), in.get());

@@ -60,7 +60,7 @@ protected:
         std::ofstream(dir_ / "run.sh") << "stty -g > before.txt\n"
                                        << "env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm-256color '" << NESTPLAN_BINARY
                                        << "' --host=terminal " << args << "\n"
-                                       << "echo $? > status.txt\nstty -g > after.txt\nsleep 60\n";
+                                       << "echo $? > status.txt\nstty -g > after.tmp\nmv after.tmp after.txt\nsleep 60\n";
         tmux("new-session -d -x 80 -y 25 -c '" + dir_.string() + "' 'sh run.sh'");
     }
     std::string screen() { return tmux("capture-pane -p"); }

@@ -133,3 +133,27 @@ TEST_F(PrinterOutput, AFileThatCannotBeOpenedIsNotReady) {
 }
 
 } // namespace
+
+namespace {
+
+// A pdf destination: each print-out (ending in a form feed) brings the document up to
+// date with pages of its own; an earlier run's document is never written over.
+TEST_F(PrinterOutput, APdfDocumentOfTheRunsPrintOuts) {
+    config.printer.kind = pc::PrinterConfig::Kind::pdf;
+    config.printer.target = (root / "plan.pdf").string();
+    boot();
+    print(dos::prn_handle, "     Report\n\r\f");
+    const std::string first = read_host(root / "plan.pdf");
+    EXPECT_EQ(first.rfind("%PDF-1.4", 0), 0u);
+    EXPECT_NE(first.find("/Count 1"), std::string::npos);
+    print(dos::prn_handle, "     Letter\n\r\f");
+    EXPECT_NE(read_host(root / "plan.pdf").find("/Count 2"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(root / "plan.pdf.part"));
+
+    boot();   // the next run
+    print(dos::prn_handle, "     Again\n\r\f");
+    EXPECT_NE(read_host(root / "plan.pdf").find("/Count 2"), std::string::npos);
+    EXPECT_NE(read_host(root / "plan-2.pdf").find("/Count 1"), std::string::npos);
+}
+
+} // namespace
