@@ -16,6 +16,9 @@
 #include "sections/section4_topics.h"
 #include "workbook/workbook_load.h"
 #include "workbook/report.h"
+#include "workbook/summary_options.h"
+#include "workbook/summary_results.h"
+#include "workbook/summary_spreadsheet.h"
 #include "workbook/question_nodes.h"
 #include "workbook/workbook_section.h"
 
@@ -79,7 +82,16 @@ constexpr std::array<NodeHandler, node_count> built_handlers() {
     h[18] = sections::time_horizon_chart;
     h[19] = sections::portfolio_topic;
     h[41] = workbook::workbook_load;
+    h[89] = visiting_workbook<workbook::results_intro>;
+    h[90] = workbook::results_page;
+    h[91] = workbook::options_line;
+    h[92] = workbook::options_text;
+    h[93] = workbook::results_footnote;
     h[94] = workbook::report_node;
+    h[95] = workbook::results_save;
+    h[96] = visiting_workbook<workbook::spreadsheet_view>;
+    h[97] = workbook::spreadsheet_edit;
+    h[98] = workbook::spreadsheet_save;
     h[35] = visiting_workbook<workbook::workbook_title>;
     h[36] = visiting_workbook<workbook::workbook_entered>;
     h[37] = workbook::workbook_intro;

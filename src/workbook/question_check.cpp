@@ -24,7 +24,8 @@ int show_message(const char* node) {
     return keep_editing;
 }
 
-// The message of the cross-field check that fails after the store, or null.
+} // namespace
+
 const char* failed_check(int16_t check) {
     const Workbook& w = record();
     switch (check) {
@@ -41,7 +42,7 @@ const char* failed_check(int16_t check) {
     }
 }
 
-void store(void* variable, int16_t format, float value) {
+void answer_store(void* variable, int16_t format, float value) {
     if (format == format_integer) {
         const int16_t v = static_cast<int16_t>(value);
         std::memcpy(variable, &v, sizeof v);
@@ -52,8 +53,6 @@ void store(void* variable, int16_t format, float value) {
         std::memcpy(variable, &value, sizeof value);
     }
 }
-
-} // namespace
 
 void set_current_question(const QuestionDescriptor* q) { current = q; }
 const QuestionDescriptor* current_question() { return current; }
@@ -71,11 +70,8 @@ float answer_parse(const char* text, int16_t format) {
     return static_cast<float>(std::strtod(plain.c_str(), nullptr) / 100.0);
 }
 
-int answer_check(char* text, int, int, int key, const ui::Field& field) {
-    if (key == key_f6 || key == ui::key_esc || !current) return field_done;
-    const QuestionDescriptor& q = *current;
-
-    float value = answer_parse(text, q.format);
+bool answer_value(const char* text, const QuestionDescriptor& q, float& value) {
+    value = answer_parse(text, q.format);
     if (q.format != format_integer) {
         const bool money = q.format == format_money;
         const float rounded = static_cast<float>(round_to(value, money ? 2 : 3));
@@ -84,9 +80,20 @@ int answer_check(char* text, int, int, int key, const ui::Field& field) {
             value = rounded;
         }
     }
-    if (value < q.minimum || value > q.maximum) return show_message("t2-bad-range");
+    if (value < q.minimum || value > q.maximum) {
+        show_message("t2-bad-range");
+        return false;
+    }
+    return true;
+}
 
-    store(field.variable, q.format, value);
+int answer_check(char* text, int, int, int key, const ui::Field& field) {
+    if (key == key_f6 || key == ui::key_esc || !current) return field_done;
+    const QuestionDescriptor& q = *current;
+
+    float value = 0.0f;
+    if (!answer_value(text, q, value)) return keep_editing;
+    answer_store(field.variable, q.format, value);
     if (const char* message = failed_check(q.check)) return show_message(message);
     return field_done;
 }

@@ -19,4 +19,13 @@ int answer_check(char* text, int index, int next, int key, const ui::Field& fiel
 // a "$"; a percentage as a fraction), held as float32.
 float answer_parse(const char* text, int16_t format);
 
+// The typed text as `q` keeps it: parsed, rounded to its precision (with the message when
+// that changed it) and held to its range ("t2-bad-range"). False after a range message.
+bool answer_value(const char* text, const QuestionDescriptor& q, float& value);
+// Stores `value` into `variable` through the format's own type (int16 truncated, money
+// widened from float32, percentages as float32).
+void answer_store(void* variable, int16_t format, float value);
+// The message of the cross-field check `check` when the record fails it, else null.
+const char* failed_check(int16_t check);
+
 } // namespace workbook

@@ -42,7 +42,7 @@ TEST_F(WorkbookRun, AllTwentyFiveQuestionsStoreWhatWasTyped) {
     run();
     EXPECT_EQ(current(), 89);   // the results introduction comes next
     const workbook::Workbook& w = record();
-    EXPECT_EQ(+w.status, workbook::status_complete);
+    EXPECT_EQ(+w.status, workbook::status_calculated);   // complete, and the results introduction has calculated
     EXPECT_EQ(+w.inflation_rate, 0.05f);
     EXPECT_EQ(+w.return_rate, 0.08f);
     EXPECT_EQ(+w.fed_tax_rate, 0.31f);
