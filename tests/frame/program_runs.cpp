@@ -125,6 +125,7 @@ TEST_F(ProgramRun, AMonochromeDisplayIsRefused) {
 
 TEST_F(ProgramRun, ARunFromANodeWithoutAScreenEndsAtIt) {
     write_data_files();
+    frame::screen_graph_set_handler(97, nullptr);   // every node has a screen now
     EXPECT_EQ(run({"-N97"}), 0);
     EXPECT_EQ(host.traces, std::vector<std::string>{"end -1"});
     EXPECT_EQ(display::video_get_mode(), 0);
