@@ -57,9 +57,15 @@ int render(display::CellRecord* buffer, const char* text_node, uint8_t attribute
     text::GfxTextState& g = text::gfx_state();
     display::CellRecord* const kept_target = text::text_target_cells();
     const uint16_t kept_layout = g.layout_type;
+    const int16_t kept_left = t.left_margin;
+    const uint16_t kept_indent = t.indent_column;
 
     text::set_text_target_cells(buffer);
     g.layout_type = text::layout_right;   // text mode: flowed into the cells target
+    // Lines begin at the buffer's own left edge, whatever margin the screen's text had
+    // (a margin of the screen's answer box would squeeze every line after the first).
+    t.left_margin = 0;
+    t.indent_column = 0;
     t.column = 0;
     t.row = 0;
     t.right_margin = static_cast<int16_t>(shown_width);
@@ -69,6 +75,8 @@ int render(display::CellRecord* buffer, const char* text_node, uint8_t attribute
 
     text::set_text_target_cells(kept_target);
     g.layout_type = kept_layout;
+    t.left_margin = kept_left;
+    t.indent_column = kept_indent;
     return lines;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/navigation.h"
 #include "ui/panels.h"
 #include "ui/scroll_view.h"
+#include "text/text_mode.h"
 
 #include <array>
 #include <string>
@@ -35,6 +36,10 @@ protected:
         std::string res(reinterpret_cast<const char*>(test_support::read_host_file(data_dir / "calvo.res").data()),
                         test_support::read_host_file(data_dir / "calvo.res").size());
         res += rows_node("long", 24) + rows_node("short", 3) + "*help-ui\r\nHELP LINE\r\n";
+        // A paragraph with no margin of its own, long enough to wrap in the viewport.
+        res += "*flowed\r\n";
+        for (int i = 0; i < 12; ++i) res += "Saving early pays. ";
+        res += "\r\n";
         dir.write("scroll.res", res);
         data::res_load("scroll.res");
         text_screen();
@@ -193,6 +198,16 @@ TEST_F(ScrollViewKeys, AnyLeavesTheAllowedKeysAsTheyWere) {
     type({f9, digit('3'), enter});
     EXPECT_EQ(run(true), 203);
     EXPECT_EQ(key_set(), kept);
+}
+
+// The text flows from the buffer's own left edge whatever margin the screen's text had set.
+TEST_F(ScrollViewKeys, TextFlowsFromTheBuffersEdgeWhateverTheScreensMargin) {
+    text::txt_state().left_margin = 30;
+    start("flowed");
+    const Bytes m = video_memory();
+    EXPECT_EQ(text_at(m, vy, vx, 6), "Saving");
+    EXPECT_NE(text_at(m, vy + 1, vx, 6), "      ");   // the second line starts at the edge too
+    step(-2);
 }
 
 } // namespace
