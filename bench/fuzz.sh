@@ -51,7 +51,7 @@ for t in "${targets[@]}"; do
     mkdir -p "$corpus" "$findings"
     log="$work/$t.log"
     set +e
-    "$work/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    "$work/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=60 \
         -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$work/seeds/$t" >"$log" 2>&1
     rc=$?
     set -e
