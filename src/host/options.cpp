@@ -38,7 +38,10 @@ constexpr const char* help_text =
     "  --printer=text:PATH|file:PATH|pdf:FILE|pipe:COMMAND|none   (default: the system's lp when\n"
     "                        CUPS has a default printer, else text:nestplan-print.txt;\n"
     "                        a headless run always the text file)\n"
-    "  --fault=printer-offline|printer-paper|write-protect:L\n"
+    "  --fault=printer-offline|printer-paper|write-protect:L|dos-call:N:CODE\n"
+    "                        dos-call: the N-th DOS call fails with CODE, one of\n"
+    "                        not-found, access-denied, disk-full, write-protect,\n"
+    "                        not-ready (the last two ask the critical-error box)\n"
     "  --help                this text\n"
     "\n"
     "Exit status: the program's own (0 normal end, 1 start-up or fatal error, 255 fault);\n"
@@ -121,7 +124,26 @@ bool parse_printer(std::string_view v, pc::PrinterConfig& out) {
     return false;
 }
 
+bool parse_call_fault(std::string_view v, pc::Faults& out) {
+    constexpr std::pair<std::string_view, pc::CallFault> codes[] = {
+        {"not-found", pc::CallFault::not_found}, {"access-denied", pc::CallFault::access_denied},
+        {"disk-full", pc::CallFault::disk_full}, {"write-protect", pc::CallFault::write_protect},
+        {"not-ready", pc::CallFault::not_ready},
+    };
+    const std::size_t colon = v.find(':');
+    int n = 0;
+    if (colon == std::string_view::npos || !parse_int(v.substr(0, colon), 1, 2'000'000'000, n)) return false;
+    for (const auto& [name, code] : codes)
+        if (v.substr(colon + 1) == name) {
+            out.dos_call = static_cast<uint32_t>(n);
+            out.dos_call_fault = code;
+            return true;
+        }
+    return false;
+}
+
 bool parse_fault(std::string_view v, pc::Faults& out) {
+    if (v.starts_with("dos-call:")) return parse_call_fault(v.substr(9), out);
     if (v == "printer-offline") out.printer_offline = true;
     else if (v == "printer-paper") out.printer_paper = true;
     else if (v.starts_with("write-protect:") && drive_letter(v.substr(14))) {

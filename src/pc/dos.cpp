@@ -3,6 +3,7 @@
 #include "pc/dos_critical.h"
 #include "pc/dos_drives.h"
 #include "pc/dos_fallback.h"
+#include "pc/dos_fault.h"
 #include "pc/dos_find.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
@@ -187,10 +188,30 @@ uint16_t write_disk(OpenFile& f, const uint8_t* bytes, uint16_t count, uint16_t&
     return ok;
 }
 
+// The injected fault of a call on a path, by what the path names.
+Injected path_fault(Op op, const char* path, PathKind kind, bool writing) {
+    DosPath p;
+    const bool parsed = parse_path(path, kind, p) == ok;
+    if (parsed && p.device == Device::printer) return call_fault(op, Target::printer, 0, writing);
+    if (parsed && p.device != Device::none) return call_fault(op, Target::console, 0, writing);
+    return call_fault(op, Target::disk, parsed ? p.drive : drives_current(), writing);
+}
+
+// The injected fault of a call on a handle; a write counts as the device's own.
+Injected handle_fault(Op op, uint16_t handle, bool writing) {
+    const OpenFile* f = lookup(handle);
+    if (f && f->kind == Kind::printer)
+        return call_fault(op == Op::write ? Op::printer_write : op, Target::printer, 0, writing);
+    if (f && f->kind != Kind::disk)
+        return call_fault(op == Op::write ? Op::console_write : op, Target::console, 0, writing);
+    return call_fault(op, Target::disk, f ? f->drive : drives_current(), writing);
+}
+
 } // namespace
 
 uint16_t create(const char* path, uint8_t attributes, uint16_t& handle) {
     check_break();
+    if (const Injected f = path_fault(Op::create, path, PathKind::file, true); f.failed) return f.error;
     Located at;
     if (uint16_t e = parse_path(path, PathKind::file, at.path)) return e;
     if (at.path.device != Device::none) return open_device(at.path.device, handle);
@@ -222,6 +243,7 @@ uint16_t create(const char* path, uint8_t attributes, uint16_t& handle) {
 
 uint16_t open(const char* path, uint8_t mode, uint16_t& handle) {
     check_break();
+    if (const Injected f = path_fault(Op::open, path, PathKind::file, false); f.failed) return f.error;
     const uint8_t access = mode & 0x07;
     if (access > read_write) return invalid_access;
     Located at;
@@ -252,6 +274,10 @@ uint16_t open(const char* path, uint8_t mode, uint16_t& handle) {
 
 uint16_t close(uint16_t handle) {
     check_break();
+    if (const Injected f = handle_fault(Op::close, handle, false); f.failed) {
+        if (lookup(handle)) files.handle[handle].reset();
+        return f.error;
+    }
     if (!lookup(handle)) return invalid_handle;
     files.handle[handle].reset();
     return ok;
@@ -259,6 +285,10 @@ uint16_t close(uint16_t handle) {
 
 uint16_t read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) {
     check_break();
+    if (const Injected f = handle_fault(Op::read, handle, false); f.failed) {
+        done = 0;
+        return f.error;
+    }
     done = 0;
     OpenFile* f = lookup(handle);
     if (!f) return invalid_handle;
@@ -275,6 +305,10 @@ uint16_t read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) {
 
 uint16_t write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done) {
     check_break();
+    if (const Injected f = handle_fault(Op::write, handle, true); f.failed || f.short_write) {
+        done = 0;
+        return f.error;
+    }
     done = 0;
     OpenFile* f = lookup(handle);
     if (!f) return invalid_handle;
@@ -291,6 +325,7 @@ uint16_t write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& do
 
 uint16_t seek(uint16_t handle, int32_t offset, uint8_t whence, uint32_t& position) {
     check_break();
+    if (const Injected f = handle_fault(Op::seek, handle, false); f.failed) return f.error;
     OpenFile* f = lookup(handle);
     if (!f) return invalid_handle;
     if (whence > from_end) return invalid_function;
@@ -315,6 +350,7 @@ uint16_t seek(uint16_t handle, int32_t offset, uint8_t whence, uint32_t& positio
 
 uint16_t remove(const char* path) {
     check_break();
+    if (const Injected f = path_fault(Op::remove, path, PathKind::file, true); f.failed) return f.error;
     Located at;
     if (uint16_t e = locate(path, at, false)) return e;
     if (at.path.device != Device::none || at.path.name.empty()) return access_denied;
@@ -330,6 +366,7 @@ uint16_t remove(const char* path) {
 
 uint16_t rename(const char* from, const char* to) {
     check_break();
+    if (const Injected f = path_fault(Op::rename, from, PathKind::file, true); f.failed) return f.error;
     Located source, target;
     if (uint16_t e = parse_path(from, PathKind::file, source.path)) return e;
     if (uint16_t e = parse_path(to, PathKind::file, target.path)) return e;
@@ -355,6 +392,7 @@ uint16_t rename(const char* from, const char* to) {
 
 uint16_t get_attributes(const char* path, uint8_t& attributes) {
     check_break();
+    if (const Injected f = path_fault(Op::get_attributes, path, PathKind::file, false); f.failed) return f.error;
     Located at;
     if (uint16_t e = locate(path, at, false)) return e;
     if (at.path.device != Device::none) {
@@ -378,6 +416,7 @@ uint16_t get_attributes(const char* path, uint8_t& attributes) {
 
 uint16_t ioctl_output_ready(uint16_t handle, bool& ready) {
     check_break();
+    if (const Injected f = handle_fault(Op::ioctl, handle, false); f.failed) return f.error;
     OpenFile* f = lookup(handle);
     if (!f) return invalid_handle;
     ready = f->kind == Kind::printer ? printer_output_ready() : true;
@@ -398,6 +437,10 @@ uint16_t set_current_drive(uint8_t drive) {
 
 uint16_t current_directory(uint8_t drive, std::string& dir) {
     check_break();
+    {
+        const uint8_t d = drive == 0 ? drives_current() : static_cast<uint8_t>(drive - 1);
+        if (const Injected f = call_fault(Op::get_directory, Target::disk, d, false); f.failed) return f.error;
+    }
     const uint8_t d = drive == 0 ? drives_current() : static_cast<uint8_t>(drive - 1);
     if (drive_state(d) == DriveState::absent) return invalid_drive;
     dir = join_dirs(drive_cwd(d));
@@ -406,6 +449,7 @@ uint16_t current_directory(uint8_t drive, std::string& dir) {
 
 uint16_t change_directory(const char* path) {
     check_break();
+    if (const Injected f = path_fault(Op::set_directory, path, PathKind::directory, false); f.failed) return f.error;
     DosPath p;
     if (uint16_t e = parse_path(path, PathKind::directory, p)) return e;
     if (uint16_t e = wait_drive_ready(p.drive, false)) return e;
@@ -450,6 +494,7 @@ void dos_reset() {
     critical_reset();
     printer_reset();
     fallback_reset();
+    call_fault_reset();
     auto console = std::make_shared<OpenFile>(Kind::console);
     files.handle[stdin_handle] = console;
     files.handle[stdout_handle] = console;

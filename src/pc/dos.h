@@ -12,6 +12,8 @@
 // mounted gives invalid_drive. Host names that are not 8.3 names as they stand, special
 // files and links that lead outside the drive are not there for DOS.
 #pragma once
+#include "pc/machine.h"
+
 #include <cstdint>
 #include <string>
 
@@ -108,6 +110,19 @@ void set_break_handler(BreakHandler handler);
 // Fault injection for tests (also set from the machine's configuration).
 void set_printer_fault(bool offline, bool out_of_paper);
 void set_write_protect(char drive_letter, bool on);
+
+// One failing DOS call: the n-th call (from 1, counted from here) of the file, device
+// and directory services (create, open, close, read, write to a file, PRN or the
+// console, seek, delete, rename, get attributes, IOCTL, find first / next, get and set
+// the current directory) fails once. not_found and access_denied are returned as those
+// errors; disk_full makes a write write nothing (a short count, no error, as DOS does)
+// and any other call fail with access_denied; write_protect and not_ready go to the
+// critical-error handler as the drive's or the device's error: retry lets the call go
+// on, fail makes it return fail_on_int24. A failed close still frees its handle.
+// CallFault::none only counts. Set from machine_config().faults at each reset.
+void set_call_fault(uint32_t n, CallFault fault);
+uint32_t call_count();          // the calls counted since set_call_fault (or the reset)
+const char* call_fault_fired(); // the operation whose call failed ("write", "rename" ...), or nullptr
 
 // Host path of a DOS path, for tests and tools; empty when the path is not reachable.
 std::string host_path(const char* dos_path);

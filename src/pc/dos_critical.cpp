@@ -32,6 +32,7 @@ constexpr Header make_header(uint16_t attribute, std::string_view name) {
     return h;
 }
 constexpr Header printer_header = make_header(0xA0C0, "PRN");   // character device, output until busy
+constexpr Header console_header = make_header(0x8013, "CON");   // character device, standard input and output
 
 // DOS 5's own wording of the default handler, by critical-error code.
 std::string_view error_text(uint8_t code) {
@@ -101,6 +102,7 @@ const uint8_t* disk_device_header() {
 }
 
 const uint8_t* printer_device_header() { return printer_header.data(); }
+const uint8_t* console_device_header() { return console_header.data(); }
 
 void check_break() {
     if (!keyboard_break_pending()) return;

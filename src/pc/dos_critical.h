@@ -36,6 +36,7 @@ uint16_t wait_drive_ready(uint8_t drive, bool writing);
 // Device headers as DOS passes them: 18 bytes, the name at offset 10.
 const uint8_t* disk_device_header();
 const uint8_t* printer_device_header();
+const uint8_t* console_device_header();
 
 // Before every DOS call: a pending Ctrl-Break goes to the break handler, or ends the
 // program when there is none or it says so.

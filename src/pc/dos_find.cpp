@@ -3,6 +3,7 @@
 #include "pc/dos.h"
 #include "pc/dos_critical.h"
 #include "pc/dos_drives.h"
+#include "pc/dos_fault.h"
 
 #include <array>
 #include <chrono>
@@ -146,7 +147,11 @@ std::vector<Match> collect(uint8_t drive, const fs::path& dir, bool root, const 
 uint16_t find_first(const char* pattern, uint8_t attributes, FindData& dta) {
     check_break();
     DosPath p;
-    if (uint16_t e = parse_path(pattern, PathKind::pattern, p)) return e;
+    const uint16_t parsed = parse_path(pattern, PathKind::pattern, p);
+    if (const Injected f = call_fault(Op::find_first, Target::disk, parsed == ok ? p.drive : drives_current(), false);
+        f.failed)
+        return f.error;
+    if (parsed != ok) return parsed;
     if (drive_state(p.drive) == DriveState::absent) return invalid_drive;
     if (uint16_t e = wait_drive_ready(p.drive, false)) return e;
     auto dir = resolve_dir(p.drive, p.dirs);
@@ -176,6 +181,9 @@ uint16_t find_first(const char* pattern, uint8_t attributes, FindData& dta) {
 
 uint16_t find_next(FindData& dta) {
     check_break();
+    const uint8_t search_drive = dta.reserved[at_drive] > 0 ? static_cast<uint8_t>(dta.reserved[at_drive] - 1)
+                                                             : drives_current();
+    if (const Injected f = call_fault(Op::find_next, Target::disk, search_drive, false); f.failed) return f.error;
     const uint16_t slot = get16(dta.reserved + at_slot);
     const uint32_t generation = get32(dta.reserved + at_generation);
     if (slot >= search_slots || generation == 0 || finds.slot[slot].generation != generation)

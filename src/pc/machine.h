@@ -24,10 +24,15 @@ struct PrinterConfig {
     std::string target; // host file path (appended) or shell command
 };
 
+// The failure of one DOS call (see pc::dos::set_call_fault).
+enum class CallFault : uint8_t { none, not_found, access_denied, disk_full, write_protect, not_ready };
+
 struct Faults {
     bool printer_offline = false;        // PRN not ready
     bool printer_paper = false;          // PRN out of paper
     std::string write_protect;           // drive letters that refuse writes
+    uint32_t dos_call = 0;               // the DOS call, from 1, that fails with dos_call_fault
+    CallFault dos_call_fault = CallFault::none;
 };
 
 struct Config {

@@ -78,7 +78,11 @@ int print_char(int character) {
     uint8_t byte = static_cast<uint8_t>(character);
     if (byte == box_line) byte = box_line_printed;
     uint16_t done = 0;
-    pc::dos::write(pc::dos::prn_handle, &byte, 1, done);   // a failure comes back as the flag
+    // A failure the critical-error handler saw comes back as the flag; one DOS only
+    // reports (an error code, a byte not taken) must stop the output too, or the rest
+    // of the text would print with a gap in it.
+    if ((pc::dos::write(pc::dos::prn_handle, &byte, 1, done) != pc::dos::ok || done != 1) && flag == 0)
+        flag = flag_not_ready;
     return flag == 0 ? 'Y' : 'N';
 }
 

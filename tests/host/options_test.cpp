@@ -117,6 +117,17 @@ TEST(Options, FaultsAddUp) {
     EXPECT_TRUE(p.options->machine.faults.printer_offline);
     EXPECT_TRUE(p.options->machine.faults.printer_paper);
     EXPECT_EQ(p.options->machine.faults.write_protect, "AC");
+    EXPECT_EQ(p.options->machine.faults.dos_call, 0u);
+}
+
+TEST(Options, ADosCallFaultNamesTheCallAndTheError) {
+    const auto p = parse({"--fault=dos-call:17:disk-full"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(p.options->machine.faults.dos_call, 17u);
+    EXPECT_EQ(p.options->machine.faults.dos_call_fault, pc::CallFault::disk_full);
+    const auto q = parse({"--fault=dos-call:1:not-ready"});
+    ASSERT_TRUE(q.options) << q.error;
+    EXPECT_EQ(q.options->machine.faults.dos_call_fault, pc::CallFault::not_ready);
 }
 
 TEST(Options, MalformedOptionsAreRefusedWithAMessage) {
@@ -126,6 +137,8 @@ TEST(Options, MalformedOptionsAreRefusedWithAMessage) {
         "--memory=12k", "--adapter=svga", "--drive=C", "--drive=CC=/x", "--drive=1=/x",
         "--drive=D=", "--drive=D=,ro", "--printer=lpt1", "--printer=file:", "--printer=pipe:",
         "--fault=fire", "--fault=write-protect:", "--fault=write-protect:CD",
+        "--fault=dos-call:0:not-found", "--fault=dos-call:5", "--fault=dos-call:x:not-found",
+        "--fault=dos-call:3:on-fire",
     };
     for (const char* arg : bad) {
         const auto p = parse({arg});

@@ -1,4 +1,5 @@
 #include "pc/fpu.h"
+#include "pc/machine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,10 @@ volatile long double zero_x87 = 0.0L;
 
 class Fpu : public ::testing::Test {
 protected:
-    void SetUp() override { pc::fpu_clear_faults(); }
+    void SetUp() override {
+        pc::machine_attach_host(nullptr);   // the host of an earlier test is gone: the message goes straight out
+        pc::fpu_clear_faults();
+    }
     void TearDown() override {
         pc::fpu_disarm_traps();
         pc::fpu_clear_faults();

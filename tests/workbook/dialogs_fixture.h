@@ -58,9 +58,10 @@ protected:
     DialogHost host;
     test_support::TempDir drive{"np-dialogs"};
     std::filesystem::path dir = drive.path;
+    pc::Config config;   // the machine of SetUp; drive C is the test's own
 
     void SetUp() override {
-        drive.mount_as_c(host);
+        drive.mount_as_c(host, config);
         display::video_state_reset();
         display::lib_error_reset();
         display::tcp_state_reset();
