@@ -22,9 +22,12 @@ struct FileState {
 };
 FileState state;
 
-void close_if_open() {
-    if (state.handle != closed) pc::dos::close(state.handle);
+// 0, or the DOS error of the close (DOS writes a file's last buffers when it closes it).
+int close_if_open() {
+    int error = 0;
+    if (state.handle != closed) error = pc::dos::close(state.handle);
     state.handle = closed;
+    return error;
 }
 
 // DOS moves at most 65535 bytes per call; the record is far below that, but a caller's n
@@ -205,6 +208,8 @@ std::string temporary_name(std::string_view name) {
 }
 
 void workbook_close() { close_if_open(); }
+
+bool workbook_close_ok() { return close_if_open() == 0; }
 
 bool workbook_file_open() { return state.handle != closed; }
 

@@ -68,6 +68,8 @@ void workbook_discard(std::string_view name);
 
 // Closes the workbook file (if one is open).
 void workbook_close();
+// Closes the file; false when DOS reports an error (its last bytes may not be written).
+bool workbook_close_ok();
 
 bool workbook_file_open();   // tests: a workbook file is open
 

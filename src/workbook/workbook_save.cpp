@@ -19,7 +19,8 @@ int save_new(const char* name) {
         if (workbook_file_open()) workbook_discard(name);
         tell("t2-save-err1");
     }
-    if (result == 0 && workbook_write(&record(), record_size) != 0) {
+    // A file that does not close cleanly may not hold the whole record: no workbook either.
+    if (result == 0 && (workbook_write(&record(), record_size) != 0 || !workbook_close_ok())) {
         workbook_discard(name);
         tell("t2-save-err3");
         result = 1;

@@ -104,13 +104,15 @@ protected:
 
     // Runs `op` with call n failing; returns its result, or fails the test when the
     // program ended, unless it was the library error screen's own end (a picture of
-    // the data set that could not be read, Part of every screen's loading).
+    // the data set that could not be read, as any screen's loading may meet).
     int run(uint32_t n, pc::CallFault fault, const std::function<int()>& op) {
         pc::dos::set_call_fault(n, fault);
         int result = -1;
         const int status = exit_status([&] { result = op(); });
         ended = status == 1 && display::lib_error_get() != 0;
-        if (!ended) EXPECT_EQ(status, -1) << "the program ended (3: it kept waiting for keys)";
+        if (!ended) {
+            EXPECT_EQ(status, -1) << "the program ended (3: it kept waiting for keys)";
+        }
         return result;
     }
     std::string fired() const {
@@ -152,8 +154,12 @@ TEST_F(DialogFaults, ANewSaveIsWholeOrNotThere) {
     std::string saved;
     const Tally tally = walk(
         {}, [] {}, [] { return workbook::workbook_save("PLAN.CLV", 1); },
-        [&](int result, const std::string&) {
+        [&](int result, const std::string& op) {
             const std::vector<std::string> shown = messages();
+            // DOS writes a file's last buffers when it closes it: a failed close is no save.
+            if (op == "close") {
+                EXPECT_NE(result, 0);
+            }
             if (result == 0) {
                 EXPECT_TRUE(shown.empty());
                 EXPECT_EQ(host_string("DATA/PLAN.CLV"), "CBOOK3" + record_string());
