@@ -77,13 +77,13 @@ void build_menu() {
 
     display::Picture* const kept_target = text::text_target_picture();
     for (int i = 0; i < section1_topic_count; ++i) {
-        display::Picture* label = ui::box_grab(section1_entry_text_box(i));
-        text::set_text_target_picture(label);
+        display::PicturePtr label(ui::box_grab(section1_entry_text_box(i)));
+        text::set_text_target_picture(label.get());
         display::cga_anim_show_frame(sequence, i + 2);
         show_numbered("sec1-%d", i);
         if (label) {
-            display::scp_disp(label, 0, label_pace, 0, 0, label_effect);
-            display::scp_kill(label);
+            display::scp_disp(label.get(), 0, label_pace, 0, 0, label_effect);
+            label.reset();
         }
         text::set_text_target_picture(kept_target);
         ui::key_pause(section1_step_pause_ms);

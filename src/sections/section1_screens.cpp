@@ -30,9 +30,8 @@ void enter_graphics() {
 }
 
 void show_picture(const char* name, int pace, int effect) {
-    display::Picture* picture = display::scp_load(name);
-    show_loaded(picture, pace, effect);
-    if (picture) display::scp_kill(picture);
+    const display::PicturePtr picture(display::scp_load(name));
+    show_loaded(picture.get(), pace, effect);
 }
 
 void show_loaded(display::Picture* picture, int pace, int effect) {
@@ -68,18 +67,18 @@ void ui_line_close(const char* node, const ui::Box* tab) {
 }
 
 void f3_help(const ui::Box& help, const ui::Box& saved, const char* node) {
-    display::Picture* under_help = ui::box_grab(help);
-    display::Picture* under_foot = ui::box_grab(saved);
+    display::PicturePtr under_help(ui::box_grab(help));
+    display::PicturePtr under_foot(ui::box_grab(saved));
     clear(0, saved.y, screen_right, screen_bottom);
     text::gfx_frame_box(help);
     text::show_node(node);
     text::ui_line_setup("F3_ui");
     while (ui::key_read() != ui::key_space) {
     }
-    for (display::Picture* p : {under_help, under_foot}) {
-        if (!p) continue;
-        text::picture_show(p, 0, 0);
-        display::scp_kill(p);
+    for (display::PicturePtr* p : {&under_help, &under_foot}) {
+        if (!*p) continue;
+        text::picture_show(p->get(), 0, 0);
+        p->reset();
     }
 }
 

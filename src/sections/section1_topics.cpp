@@ -26,15 +26,10 @@ constexpr int callout1_wait_s = 2, callout2_wait_s = 5;
 class Loaded {
 public:
     explicit Loaded(const char* name) : picture_(display::scp_load(name)) {}
-    ~Loaded() {
-        if (picture_) display::scp_kill(picture_);
-    }
-    Loaded(const Loaded&) = delete;
-    Loaded& operator=(const Loaded&) = delete;
-    void show(int pace, int effect) const { show_loaded(picture_, pace, effect); }
+    void show(int pace, int effect) const { show_loaded(picture_.get(), pace, effect); }
 
 private:
-    display::Picture* picture_;
+    display::PicturePtr picture_;
 };
 
 // The keys of topics 1 to 3: Space shows the second page and, on it, leaves; F3 opens
@@ -160,14 +155,14 @@ namespace {
 
 // A call-out in two parts on the same framed box, then the screen under it again.
 void callout(const ui::Box& box, const char* first, const char* second) {
-    display::Picture* under = ui::box_grab(box);
+    display::PicturePtr under(ui::box_grab(box));
     text::gfx_frame_box(box);
     text::show_node(first);
     text::gfx_frame_box(box);
     text::show_node(second);
     if (under) {
-        text::picture_show(under, 0, 0);
-        display::scp_kill(under);
+        text::picture_show(under.get(), 0, 0);
+        under.reset();
     }
 }
 

@@ -67,10 +67,6 @@ void framed_words(const ui::Box& box, const char* node, const char* prompt) {
     text::ui_line_setup(prompt);
 }
 
-void picture_free(Picture* picture) {
-    if (picture) display::scp_kill(picture);
-}
-
 bool ends_topic(int key) { return key == ui::key_esc || s3_allowed_jump(key); }
 
 // The study list, read until a study or a key ends the topic; the grabbed screen comes
@@ -108,40 +104,35 @@ int chart_study(int number) {
 int chart_studies(int) {
     ui::key_set_add(ui::key_space);
     graphics_screen();
-    Picture* picture = display::scp_load("34.scp");
+    display::PicturePtr picture(display::scp_load("34.scp"));
     section3_state().topics[3] = 1;
     if (picture) {
-        display::scp_disp(picture, 0, picture_pace, 0, 0, 9);
-        picture_free(picture);
+        display::scp_disp(picture.get(), 0, picture_pace, 0, 0, 9);
+        picture.reset();
     }
     ui::key_wait_timed(hold_seconds, timeout_code);
 
     // Two boxes of words over the top of the picture, Space between them.
-    Picture* under = ui::box_grab(s3_intro_box);
+    display::PicturePtr under(ui::box_grab(s3_intro_box));
     framed_words(s3_intro_box, "t3-2-4a", "t3-2-4-space-ui");
     for (const char* next : {"t3-2-4b", static_cast<const char*>(nullptr)}) {
         const int key = s3_wait();
-        if (ends_topic(key)) {
-            picture_free(under);
-            return key;
-        }
+        if (ends_topic(key)) return key;
         ui::box_fill(s3_prompt_strip, 0);
         if (next) framed_words(s3_intro_box, next, "t3-2-4-space-ui");
     }
-    if (under) display::scp_disp(under, 0, 0, 0, 0, 0);
-    picture_free(under);
+    if (under) display::scp_disp(under.get(), 0, 0, 0, 0, 0);
+    under.reset();
 
     // The list of studies.
     text::gfx_frame_box(s3_studies_box);
     text::show_node("t3-2-4c");
     s3_pause();
     text::ui_line_setup("t3-2-4-ui");
-    Picture* screen = ui::box_grab({0, 0, 320, 200});
+    const display::PicturePtr screen(ui::box_grab({0, 0, 320, 200}));
     ui::key_set_remove(ui::key_space);
     ui::key_set_add(key_f4);
-    const int result = study_loop(screen);
-    picture_free(screen);
-    return result;
+    return study_loop(screen.get());
 }
 
 } // namespace sections

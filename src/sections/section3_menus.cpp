@@ -97,12 +97,12 @@ int lettered_menu(const LetteredMenu& m) {
 int section3_menu(int) {
     s3_text_screen();
     main_menu_set_visited(section3_menu_item);
-    display::CellRecord* picture = display::tcp_load("32base.tcp");
-    if (picture) display::tcp_disp(picture, picture_pace, display::tcp_rows_down);
+    display::CellRecordPtr picture(display::tcp_load("32base.tcp"));
+    if (picture) display::tcp_disp(picture.get(), picture_pace, display::tcp_rows_down);
     ui::panel_draw(s3_main_panel, s3_panel, 1);
     s3_pause();
     s3_show("t3-1");
-    display::tcp_kill(picture);
+    picture.reset();
     s3_prompt("t3-2-ui");
     return lettered_menu({topic_rows, 7, section3_state().topics});
 }

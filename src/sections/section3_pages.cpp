@@ -34,15 +34,15 @@ void note(CellRecord* under, const char* node, const char* prompt) {
 
 // Nodes 32 and 33: the page over the menu, the menu's prompt rows kept for the return.
 int menu_page(const char* node) {
-    CellRecord* rows = display::tcp_get(0, 23, 80, 2);
+    display::CellRecordPtr rows(display::tcp_get(0, 23, 80, 2));
     s3_clear_rows(23, 2);
     s3_clear_rows(3, 18, 79);
     ui::panel_draw(s3_main_panel, s3_panel, 0);
     s3_show(node);
     s3_prompt("T3-NO-SCRL-UI", 0, s3_quiet_prompt);
     const int key = s3_wait();
-    display::tcp_disp(rows, 0, display::tcp_plain);
-    display::tcp_kill(rows);
+    display::tcp_disp(rows.get(), 0, display::tcp_plain);
+    rows.reset();
     return key;
 }
 
@@ -52,16 +52,13 @@ int sample_mixes(int) {
     s3_text_screen();
     section3_state().topics[4] = 1;
     display::tcp_show("SEC3_5.TCP", picture_pace, display::tcp_rows_down);
-    CellRecord* under = ui::box_save(s3_mix_intro_panel, 1);
+    display::CellRecordPtr under(ui::box_save(s3_mix_intro_panel, 1));
     ui::panel_draw(s3_mix_intro_panel, s3_panel, 1);
     s3_show("T3-5-INTRO");
     s3_prompt("T3-2-1-UI");
-    if (const int key = s3_wait(); key == ui::key_esc || s3_allowed_jump(key)) {
-        display::tcp_kill(under);
-        return key;
-    }
-    display::tcp_disp(under, 0, display::tcp_plain);
-    display::tcp_kill(under);
+    if (const int key = s3_wait(); key == ui::key_esc || s3_allowed_jump(key)) return key;
+    display::tcp_disp(under.get(), 0, display::tcp_plain);
+    under.reset();
 
     int current = 1;
     s3_show(numbered("T3-5-HI", current).c_str());
@@ -76,10 +73,10 @@ int sample_mixes(int) {
             s3_show(numbered("T3-5-HI", current).c_str());
         } else if (key == ui::key_f3) {
             s3_clear_rows(23, 2);
-            CellRecord* covered = ui::box_save(s3_mix_note_panel, 1);
+            display::CellRecordPtr covered(ui::box_save(s3_mix_note_panel, 1));
             ui::panel_draw(s3_mix_note_panel, s3_panel, 1);
-            note(covered, "T3-5-FOOTNOTE", "T3-5-1-UI");
-            display::tcp_kill(covered);
+            note(covered.get(), "T3-5-FOOTNOTE", "T3-5-1-UI");
+            covered.reset();
             s3_prompt("T3-5-UI", 1);
         }
     }
@@ -91,41 +88,40 @@ int fund_pages(int) {
     display::tcp_show("SEC3_6.TCP", picture_pace, display::tcp_rows_down);
     s3_prompt("T3-5-4-UI");
     ui::panel_draw(s3_main_panel, s3_panel, 1);
-    CellRecord* empty = ui::box_save(s3_main_panel, 1);
+    display::CellRecordPtr empty(ui::box_save(s3_main_panel, 1));
     int key = 0;
     for (int page = 0; page < page_count; ++page) {
         s3_show(numbered("T3-6-", page).c_str());
         key = s3_wait();
         if (key == ui::key_esc || s3_allowed_jump(key)) break;
-        display::tcp_disp(empty, 0, display::tcp_plain);
+        display::tcp_disp(empty.get(), 0, display::tcp_plain);
     }
-    display::tcp_kill(empty);
+    empty.reset();
     return key;
 }
 
 int averaging_page(int) {
     s3_text_screen();
-    if (CellRecord* picture = display::tcp_load("363.TCL")) {
-        display::tcp_disp(picture, picture_pace, display::tcp_rows_down);
+    if (const display::CellRecordPtr picture{display::tcp_load("363.TCL")}) {
+        display::tcp_disp(picture.get(), picture_pace, display::tcp_rows_down);
         display::cell_fill(picture->x() + picture->width() - 2, picture->y() + picture->height(), 2, 4, ' ',
                            s3_field);
-        display::tcp_kill(picture);
     }
     ui::panel_draw(s3_lower_panel, s3_panel, 1);
     s3_prompt("T3-5-2-UI");
     s3_show("T3-6-3");
-    CellRecord* page = ui::box_save(s3_lower_panel, 1);
+    display::CellRecordPtr page(ui::box_save(s3_lower_panel, 1));
     int key = 0;
     for (;;) {
         key = s3_read();
         if (key == ui::key_esc || key == ui::key_space || s3_allowed_jump(key)) break;
         if (key == ui::key_f3) {
             ui::panel_draw(s3_lower_panel, s3_panel, 0);
-            note(page, "T3-6-3-FOOTNOTE", "T3-5-1-UI");
+            note(page.get(), "T3-6-3-FOOTNOTE", "T3-5-1-UI");
             s3_prompt("T3-5-2-UI");
         }
     }
-    display::tcp_kill(page);
+    page.reset();
     return key;
 }
 

@@ -16,7 +16,6 @@ namespace sections {
 
 namespace {
 
-using display::CellRecord;
 
 constexpr int flash_count = 5;
 constexpr int goals_hold_seconds = 10, timeout_code = 32;
@@ -68,21 +67,18 @@ constexpr std::array<Stripe, 4> other_rows = {{{{4, 7, 19, 2}, 0x0F, 0xF0},
 
 // The note over the picture until Space; 0 after Space, else the global code that ended it.
 int horizon_note() {
-    CellRecord* under = ui::box_save(s3_horizon_note_panel, 0);
+    display::CellRecordPtr under(ui::box_save(s3_horizon_note_panel, 0));
     ui::panel_draw(s3_horizon_note_panel, s3_panel, 0);
     s3_clear_prompt();
     s3_show("t3-2-2.1f3");
     s3_prompt("t3-2-2.1f3-ui");
     for (;;) {
         const int key = s3_read();
-        if (s3_allowed_jump(key)) {
-            display::tcp_kill(under);
-            return key;
-        }
+        if (s3_allowed_jump(key)) return key;
         if (key == ui::key_space) break;
     }
-    display::tcp_disp(under, 0, display::tcp_plain);
-    display::tcp_kill(under);
+    display::tcp_disp(under.get(), 0, display::tcp_plain);
+    under.reset();
     s3_prompt("t3-2-2.1-ui");
     return 0;
 }
@@ -107,9 +103,9 @@ int time_horizon(int) {
 
     // The picture of goals and their horizons, with the words below it.
     s3_clear_prompt();
-    CellRecord* picture = display::tcp_load("3221.tcl");
+    display::CellRecordPtr picture(display::tcp_load("3221.tcl"));
     if (picture) {
-        display::tcp_disp(picture, 0, display::tcp_plain);
+        display::tcp_disp(picture.get(), 0, display::tcp_plain);
         s3_pause();
         display::cell_fill(picture->x() + picture->width(), picture->y() + picture->height() - 2, 2, 4, ' ',
                            s3_field);
@@ -125,7 +121,7 @@ int time_horizon(int) {
     s3_pause();
     s3_pause();
     s3_prompt("t3-2-2.1-ui");
-    display::tcp_kill(picture);
+    picture.reset();
 
     for (bool reading = true; reading;) {
         const int key = s3_read();

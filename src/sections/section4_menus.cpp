@@ -19,7 +19,6 @@ namespace sections {
 
 namespace {
 
-using display::CellRecord;
 
 constexpr int item_count = section4_topic_count;
 constexpr int menu_pace = 10, choice_pause_ms = 500;
@@ -47,9 +46,9 @@ void put_mark(const LetteredMenu& m, int item) {
 
 int lettered_menu(const LetteredMenu& m) {
     section_title(section4_title_node);
-    CellRecord* panel = ui::panel_make(section4_menu_box, chart_panel, 1);
-    display::tcp_disp(panel, menu_pace, display::tcp_rows_down);
-    display::tcp_kill(panel);
+    display::CellRecordPtr panel(ui::panel_make(section4_menu_box, chart_panel, 1));
+    display::tcp_disp(panel.get(), menu_pace, display::tcp_rows_down);
+    panel.reset();
     node_on_screen(m.subhead);
     for (int i = 0; i < item_count; ++i) show_item(m, i);
     if (m.extra) node_on_screen(m.extra);
@@ -57,7 +56,7 @@ int lettered_menu(const LetteredMenu& m) {
         if ((*m.visited)[static_cast<std::size_t>(i)]) put_mark(m, i);
 
     const ui::Box& b = section4_menu_box;
-    CellRecord* plain = display::tcp_get(b.x, b.y, b.width, b.height);
+    display::CellRecordPtr plain(display::tcp_get(b.x, b.y, b.width, b.height));
     int current = 0;
     highlight(m, current);
     display::cell_fill(0, 23, 80, 2, ' ', chart_cleared);
@@ -65,7 +64,7 @@ int lettered_menu(const LetteredMenu& m) {
     ui::key_flush();
 
     const auto move_to = [&](int item) {
-        display::tcp_disp(plain, 0, display::tcp_plain);
+        display::tcp_disp(plain.get(), 0, display::tcp_plain);
         current = item;
         highlight(m, current);
     };
@@ -103,7 +102,7 @@ int lettered_menu(const LetteredMenu& m) {
         }
     }
     display::cell_fill(0, 23, 80, 2, ' ', chart_cleared);
-    display::tcp_kill(plain);
+    plain.reset();
     display::cell_fill(b.x, b.y, b.width + 2, b.height + 1, ' ', chart_cleared);
     return result;
 }

@@ -35,9 +35,9 @@ constexpr PagedWindow profile_window = {
     {"t4-4-1", "t4-4-1-2", "t4-4-1-3"}, {"t4-4-1-ui", "t4-4-1-ui", "t4-4-1-3-ui"}, true, true};
 
 // A new record holding the same cells as `source`.
-CellRecord* record_copy(const CellRecord* source) {
+display::CellRecordPtr record_copy(const CellRecord* source) {
     if (!source || !source->cells()) return nullptr;
-    CellRecord* copy = display::tcp_make_buffer(source->x(), source->y(), source->width(), source->height());
+    display::CellRecordPtr copy(display::tcp_make_buffer(source->x(), source->y(), source->width(), source->height()));
     if (copy) std::memcpy(copy->cells(), source->cells(), source->cells_size);
     return copy;
 }
@@ -52,9 +52,9 @@ int read_page_key(const PagedWindow& w, int page) {
 
 // The panel of pages over what the screen already shows; returns the key that left it.
 int paged_window(const PagedWindow& w) {
-    CellRecord* under = ui::box_save(section4_page_box, 1);
-    CellRecord* blank_panel = ui::panel_make(section4_page_box, chart_panel, 1);
-    display::tcp_disp(blank_panel, page_pace, display::tcp_columns_right);
+    display::CellRecordPtr under(ui::box_save(section4_page_box, 1));
+    display::CellRecordPtr blank_panel(ui::panel_make(section4_page_box, chart_panel, 1));
+    display::tcp_disp(blank_panel.get(), page_pace, display::tcp_columns_right);
     node_on_screen(w.pages[0]);
     if (w.hold_after_first_page) ui::key_wait_timed(hold_seconds, timeout_code);
 
@@ -62,18 +62,18 @@ int paged_window(const PagedWindow& w) {
     int key = read_page_key(w, page);
     while (key == ui::key_space && page < page_count - 1) {
         ++page;
-        display::tcp_disp(under, page_pace, display::tcp_columns_left);
-        CellRecord* next = record_copy(blank_panel);
-        node_into_cells(next, w.pages[static_cast<std::size_t>(page)]);
-        display::tcp_disp(next, page_pace, display::tcp_columns_right);
-        display::tcp_kill(next);
+        display::tcp_disp(under.get(), page_pace, display::tcp_columns_left);
+        display::CellRecordPtr next = record_copy(blank_panel.get());
+        node_into_cells(next.get(), w.pages[static_cast<std::size_t>(page)]);
+        display::tcp_disp(next.get(), page_pace, display::tcp_columns_right);
+        next.reset();
         key = read_page_key(w, page);
     }
     // After the last page the panel goes and leaves the light blue behind.
-    if (page == page_count - 1 && under) display::tcp_fill(under, ' ', chart_cleared);
-    display::tcp_disp(under, 0, display::tcp_plain);
-    display::tcp_kill(under);
-    display::tcp_kill(blank_panel);
+    if (page == page_count - 1 && under) display::tcp_fill(under.get(), ' ', chart_cleared);
+    display::tcp_disp(under.get(), 0, display::tcp_plain);
+    under.reset();
+    blank_panel.reset();
     return key;
 }
 
@@ -82,11 +82,9 @@ int paged_window(const PagedWindow& w) {
 int section4_intro(int) {
     display::display_switch(0);
     main_menu_set_visited(section4_menu_item);
-    CellRecord* blank = display::tcp_make_buffer(0, 0, 80, 25);
-    if (blank) {
-        display::tcp_fill(blank, ' ', chart_cleared);
-        display::tcp_dissolve(blank, dissolve_pause_ms, 0, 0);
-        display::tcp_kill(blank);
+    if (const display::CellRecordPtr blank{display::tcp_make_buffer(0, 0, 80, 25)}) {
+        display::tcp_fill(blank.get(), ' ', chart_cleared);
+        display::tcp_dissolve(blank.get(), dissolve_pause_ms, 0, 0);
     }
     node_on_screen(section4_title_node);
     ui::key_wait_timed(hold_seconds, timeout_code);

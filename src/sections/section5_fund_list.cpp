@@ -26,15 +26,13 @@ class SavedArea {
 public:
     explicit SavedArea(const ui::Box& b) : cells_(display::tcp_get(b.x, b.y, b.width, b.height)) {}
     ~SavedArea() {
-        if (!cells_) return;
-        display::tcp_disp(cells_, 0, display::tcp_plain);
-        display::tcp_kill(cells_);
+        if (cells_) display::tcp_disp(cells_.get(), 0, display::tcp_plain);
     }
     SavedArea(const SavedArea&) = delete;
     SavedArea& operator=(const SavedArea&) = delete;
 
 private:
-    display::CellRecord* cells_;
+    display::CellRecordPtr cells_;
 };
 
 void flow(const std::string& s, uint8_t attribute) {
@@ -162,15 +160,14 @@ int fund_category_menu(bool portfolio_mode) {
         case ui::key_enter: {
             put_tick(category_first_row + current, true, tick_colour);
             s.category_visited[static_cast<std::size_t>(current)] = 1;
-            display::CellRecord* screen = display::tcp_get(0, 0, 80, 25);
+            display::CellRecordPtr screen(display::tcp_get(0, 0, 80, 25));
             const int result = fund_list(current, portfolio_mode);
             if (is_jump_code(result) && ui::key_set_has(result)) {
                 ui::key_set_add(result);
-                display::tcp_kill(screen);
                 return result;
             }
-            if (screen) display::tcp_disp(screen, 0, display::tcp_plain);
-            display::tcp_kill(screen);
+            if (screen) display::tcp_disp(screen.get(), 0, display::tcp_plain);
+            screen.reset();
             break;
         }
         case ui::key_esc:

@@ -25,10 +25,10 @@ constexpr int form_feed = 12;
 std::string field(int i) { return section5_state().sender[static_cast<std::size_t>(i)].data(); }
 
 // The letter laid out into a cell record 63 columns wide; `last` gets its last line.
-display::CellRecord* lay_out(const std::string& text, int& last) {
-    display::CellRecord* cells = display::tcp_make_buffer(0, 0, letter_width, letter_max_lines);
+display::CellRecordPtr lay_out(const std::string& text, int& last) {
+    display::CellRecordPtr cells(display::tcp_make_buffer(0, 0, letter_width, letter_max_lines));
     if (!cells) return nullptr;
-    display::tcp_fill(cells, ' ', page_colour);
+    display::tcp_fill(cells.get(), ' ', page_colour);
     text::TextModeState& t = text::txt_state();
     const text::TextModeState kept = t;
     t.left_margin = 1;
@@ -37,7 +37,7 @@ display::CellRecord* lay_out(const std::string& text, int& last) {
     t.line_gap = 0;
     t.char_gap = 0;
     t.space_width = 1;
-    text::txt_flow(1, 0, page_colour, text.c_str(), static_cast<int>(text.size()), 0, cells);
+    text::txt_flow(1, 0, page_colour, text.c_str(), static_cast<int>(text.size()), 0, cells.get());
     last = std::min<int>(t.row, letter_max_lines - 1);
     t = kept;
     cells->header.set_x(letter_column);
@@ -84,8 +84,8 @@ int build_letter(const char* prompt_node) { return letter_viewer(letter_text(), 
 
 int letter_viewer(const std::string& text, const char* prompt_node) {
     int last = 0;
-    display::CellRecord* cells = lay_out(text, last);
-    display::CellRecord* prompt = display::tcp_get(prompt_area.x, prompt_area.y, prompt_area.width, prompt_area.height);
+    display::CellRecordPtr cells = lay_out(text, last);
+    display::CellRecordPtr prompt(display::tcp_get(prompt_area.x, prompt_area.y, prompt_area.width, prompt_area.height));
     text::txt_clear_bottom(letter_prompt_colour, 1);
     text::setup_txt_ui(prompt_node, letter_prompt_colour, 1);
 
@@ -94,8 +94,8 @@ int letter_viewer(const std::string& text, const char* prompt_node) {
     int key = 0;
     for (bool leave = false; !leave;) {
         if (cells) {
-            text::cell_record_blit(cells, letter_column, letter_row, letter_width, letter_rows, 0, top);
-            ui::viewer_scroll_bar(cells, letter_rows, top, bottom, bar_colour);
+            text::cell_record_blit(cells.get(), letter_column, letter_row, letter_width, letter_rows, 0, top);
+            ui::viewer_scroll_bar(cells.get(), letter_rows, top, bottom, bar_colour);
         }
         key = ui::nav_key_read();
         bool refused = false;
@@ -140,9 +140,9 @@ int letter_viewer(const std::string& text, const char* prompt_node) {
         }
         if (refused) ui::key_refuse();
     }
-    if (prompt) display::tcp_disp(prompt, 0, display::tcp_plain);
-    display::tcp_kill(prompt);
-    display::tcp_kill(cells);
+    if (prompt) display::tcp_disp(prompt.get(), 0, display::tcp_plain);
+    prompt.reset();
+    cells.reset();
     return key;
 }
 

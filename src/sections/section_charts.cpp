@@ -42,9 +42,8 @@ void clear_help_rows() { display::cell_fill(0, help_top_row, 80, help_row_count,
 
 // A panel revealed from its centre outwards.
 void panel_reveal(const ui::Box& box, uint8_t attribute, int shadow) {
-    CellRecord* panel = ui::panel_make(box, attribute, shadow);
-    display::tcp_disp(panel, panel_pace, display::tcp_columns_out);
-    display::tcp_kill(panel);
+    const display::CellRecordPtr panel(ui::panel_make(box, attribute, shadow));
+    display::tcp_disp(panel.get(), panel_pace, display::tcp_columns_out);
 }
 
 // The key was allowed before a screen changed the set: put it back or take it out.
@@ -80,7 +79,7 @@ void chart_draw(SeriesColours colours, const char* chart_node, const char* chart
 // The explanation box until Space: Space, or the allowed jump code that ended it. The
 // help rows come back from `rows` and the screen under the box after it.
 int explain(const char* explanation_node, const char* help_node, const CellRecord* rows) {
-    CellRecord* under = ui::box_save(explanation_box, 0);
+    display::CellRecordPtr under(ui::box_save(explanation_box, 0));
     panel_reveal(explanation_box, chart_panel, 0);
     node_on_screen(explanation_node);
     text::setup_txt_ui(help_node, chart_help, two_help_rows);
@@ -91,17 +90,17 @@ int explain(const char* explanation_node, const char* help_node, const CellRecor
         if (key != ui::nav_nothing) ui::key_refuse();
     }
     display::tcp_disp(rows, 0, display::tcp_plain);
-    display::tcp_disp(under, panel_pace, display::tcp_columns_in);
-    display::tcp_kill(under);
+    display::tcp_disp(under.get(), panel_pace, display::tcp_columns_in);
+    under.reset();
     return key;
 }
 
 // The portfolio builder over the chart, which comes back afterwards.
 int builder_over_chart() {
-    CellRecord* screen = display::tcp_get(0, 0, 80, 25);
+    display::CellRecordPtr screen(display::tcp_get(0, 0, 80, 25));
     const int key = portfolio_builder();
-    display::tcp_disp(screen, 0, display::tcp_plain);
-    display::tcp_kill(screen);
+    display::tcp_disp(screen.get(), 0, display::tcp_plain);
+    screen.reset();
     return key;
 }
 
@@ -122,12 +121,11 @@ void node_into_cells(CellRecord* record, const char* node) { draw_node(record, n
 void node_on_screen(const char* node) { draw_node(nullptr, node, text::layout_paragraph); }
 
 int section_title(const char* title_node) {
-    CellRecord* record = display::tcp_make_buffer(0, 0, 80, 25);
+    const display::CellRecordPtr record(display::tcp_make_buffer(0, 0, 80, 25));
     if (!record) return 0;
-    display::tcp_fill(record, ' ', chart_cleared);
-    node_into_cells(record, title_node);
-    display::tcp_disp(record, 0, display::tcp_plain);
-    display::tcp_kill(record);
+    display::tcp_fill(record.get(), ' ', chart_cleared);
+    node_into_cells(record.get(), title_node);
+    display::tcp_disp(record.get(), 0, display::tcp_plain);
     return 0;
 }
 
@@ -153,14 +151,14 @@ int topic_view(SeriesColours colours, const char* text_node, const char* detail_
 
         switch (key) {
         case key_f3: {
-            CellRecord* under = ui::box_save(detail_box, 1);
+            display::CellRecordPtr under(ui::box_save(detail_box, 1));
             panel_reveal(detail_box, chart_panel, 1);
             ui::key_set_add(ui::key_space);
             const int k = ui::scroll_view(detail_view_x, detail_view_y, detail_view_w, detail_view_h, chart_panel,
                                           view_buffer_rows, 0, detail_help, chart_help, detail_node, nullptr,
                                           ui::viewer_scroll_bar, chart_highlight, one_help_row);
-            display::tcp_disp(under, panel_pace, display::tcp_columns_in);
-            display::tcp_kill(under);
+            display::tcp_disp(under.get(), panel_pace, display::tcp_columns_in);
+            under.reset();
             key_set_restore(ui::key_space, space_allowed);
             if (ui::is_global_code(k)) {
                 result = k;
@@ -218,11 +216,11 @@ int topic_view(SeriesColours colours, const char* text_node, const char* detail_
 int chart_view(SeriesColours colours, const char* chart_node, const char* chart_picture, const char* help_node,
                int help_rows, const char* explanation_node, const char* explanation_help_node) {
     const bool f4_allowed = ui::key_set_has(key_f4) != 0;
-    CellRecord* screen = display::tcp_get(0, 0, 80, 25);
+    display::CellRecordPtr screen(display::tcp_get(0, 0, 80, 25));
     clear_box(middle_box);
     chart_draw(colours, chart_node, chart_picture);
     text::setup_txt_ui(f4_allowed ? sub_chart_help_f4 : help_node, chart_help, help_rows);
-    CellRecord* rows = display::tcp_get(0, help_top_row, 80, help_row_count);
+    display::CellRecordPtr rows(display::tcp_get(0, help_top_row, 80, help_row_count));
     const bool had_space = ui::key_set_has(ui::key_space) != 0;
     ui::key_set_add(ui::key_space);
 
@@ -236,7 +234,7 @@ int chart_view(SeriesColours colours, const char* chart_node, const char* chart_
             step_series(colours, chart_node, e, key == ui::key_up ? -1 : 1);
             break;
         case key_f3: {
-            const int k = explain(explanation_node, explanation_help_node, rows);
+            const int k = explain(explanation_node, explanation_help_node, rows.get());
             if (k != ui::key_space) {
                 result = k;
                 done = true;
@@ -273,9 +271,9 @@ int chart_view(SeriesColours colours, const char* chart_node, const char* chart_
             break;
         }
     }
-    display::tcp_kill(rows);
-    display::tcp_disp(screen, 0, display::tcp_plain);
-    display::tcp_kill(screen);
+    rows.reset();
+    display::tcp_disp(screen.get(), 0, display::tcp_plain);
+    screen.reset();
     if (!had_space) ui::key_set_remove(ui::key_space);
     return result;
 }
@@ -286,7 +284,7 @@ int chart_screen(SeriesColours colours, const char* chart_node, const char* char
     const bool f4_allowed = ui::key_set_has(key_f4) != 0;
     chart_draw(colours, chart_node, chart_picture);
     text::setup_txt_ui(f4_allowed ? chart_help_f4 : chart_screen_help, chart_help, two_help_rows);
-    CellRecord* rows = display::tcp_get(0, help_top_row, 80, help_row_count);
+    display::CellRecordPtr rows(display::tcp_get(0, help_top_row, 80, help_row_count));
 
     int e = 0, result = 0;
     ui::key_flush();
@@ -298,7 +296,7 @@ int chart_screen(SeriesColours colours, const char* chart_node, const char* char
             step_series(colours, chart_node, e, key == ui::key_up ? -1 : 1);
             break;
         case key_f3: {
-            const int k = explain(explanation_node, explanation_help_node, rows);
+            const int k = explain(explanation_node, explanation_help_node, rows.get());
             if (k != ui::key_space) {
                 result = k;
                 done = true;
@@ -343,7 +341,7 @@ int chart_screen(SeriesColours colours, const char* chart_node, const char* char
             break;
         }
     }
-    display::tcp_kill(rows);
+    rows.reset();
     clear_help_rows();
     return result;
 }

@@ -9,6 +9,7 @@
 #include "ui/navigation.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace ui {
 
@@ -46,10 +47,8 @@ void show_numbered(const char* pattern, int a, int b = 0) {
 }
 
 // Puts a grabbed area back where it came from and frees it.
-void put_back(display::Picture* picture) {
-    if (!picture) return;
-    display::scp_disp(picture, 0, 0, 0, 0, 0);
-    display::scp_kill(picture);
+void put_back(display::PicturePtr picture) {
+    if (picture) display::scp_disp(picture.get(), 0, 0, 0, 0, 0);
 }
 
 void describe(int section) {
@@ -69,12 +68,12 @@ void show_topic(int section, int topic, int colour) {
 int nav_overlay() {
     const KeptText kept = keep_text();
 
-    display::Picture* base = display::scp_load("navbase.scl");
-    display::Picture* under = box_grab(nav_area);
+    display::PicturePtr base(display::scp_load("navbase.scl"));
+    display::PicturePtr under(box_grab(nav_area));
     text::gfx_frame_box(nav_area);
     if (base) {
-        display::scp_disp(base, 0, base_pace, 0, 0, base_effect);
-        display::scp_kill(base);
+        display::scp_disp(base.get(), 0, base_pace, 0, 0, base_effect);
+        base.reset();
     }
     display::scp_show("navicon.scl", icon_pace, icon_effect);
 
@@ -109,22 +108,21 @@ int nav_overlay() {
         }
     }
 
-    put_back(under);
+    put_back(std::move(under));
     restore_text(kept);
     return result;
 }
 
 int nav_topics(int section, int count, const std::array<int, nav_section_count>& first_codes) {
     if (section < 0 || section >= nav_section_count || count <= 0) return nav_nothing;
-    display::Picture* under = box_grab(nav_popup);
+    display::PicturePtr under(box_grab(nav_popup));
     // The list's prompt line sits below the popup; it goes back with the popup.
-    display::Picture* under_prompt = box_grab(prompt_strip);
+    display::PicturePtr under_prompt(box_grab(prompt_strip));
     text::gfx_frame_box(nav_popup);
 
-    if (display::Picture* icons = display::scp_load("navicon.scl")) {
+    if (const display::PicturePtr icons{display::scp_load("navicon.scl")}) {
         icons->header.set_word(display::scp_off_y, nav_popup_icon_row);
-        display::scp_disp(icons, 0, icon_pace, 0, 0, icon_effect);
-        display::scp_kill(icons);
+        display::scp_disp(icons.get(), 0, icon_pace, 0, 0, icon_effect);
     }
 
     text::show_node("nav-section-menu");
@@ -147,8 +145,8 @@ int nav_topics(int section, int count, const std::array<int, nav_section_count>&
 
     const int result = nav_topic_keys(first_codes[static_cast<std::size_t>(section)], count, move_to);
 
-    put_back(under);
-    put_back(under_prompt);
+    put_back(std::move(under));
+    put_back(std::move(under_prompt));
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/panels.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace ui {
 
@@ -44,10 +45,8 @@ void show_numbered(const char* pattern, int a, int b = 0) {
 }
 
 // Puts saved cells back where they came from and frees them.
-void put_back(display::CellRecord* cells) {
-    if (!cells) return;
-    display::tcp_disp(cells, 0, 0);
-    display::tcp_kill(cells);
+void put_back(display::CellRecordPtr cells) {
+    if (cells) display::tcp_disp(cells.get(), 0, 0);
 }
 
 void show_topic(int section, int topic, uint8_t attribute) {
@@ -61,16 +60,16 @@ void show_topic(int section, int topic, uint8_t attribute) {
 int nav_overlay_text() {
     const KeptText kept = keep_text();
 
-    display::CellRecord* base = display::tcp_load("navbase.tcl");
-    display::CellRecord* under = box_save(nav_text_panel, shadow_on);
+    display::CellRecordPtr base(display::tcp_load("navbase.tcl"));
+    display::CellRecordPtr under(box_save(nav_text_panel, shadow_on));
     panel_draw(nav_text_panel, nav_panel_attribute, shadow_on);
     display::tcp_show("navicon.tcl", 0, display::tcp_plain);
     const int description_rows = base ? base->y() - nav_text_description_y : fallback_description_rows;
     const Box description = {nav_text_description_x, nav_text_description_y, nav_text_description_width,
                              static_cast<int16_t>(description_rows)};
     if (base) {
-        display::tcp_disp(base, base_pace, base_effect);
-        display::tcp_kill(base);
+        display::tcp_disp(base.get(), base_pace, base_effect);
+        base.reset();
     }
 
     int current = 0;
@@ -102,11 +101,11 @@ int nav_overlay_text() {
             [[fallthrough]];
         case key_enter: {
             // The topic list stands over the screen below, not over the section bar.
-            display::CellRecord* bar = box_save(nav_text_panel, shadow_on);
-            if (under) display::tcp_disp(under, 0, display::tcp_plain);
+            display::CellRecordPtr bar(box_save(nav_text_panel, shadow_on));
+            if (under) display::tcp_disp(under.get(), 0, display::tcp_plain);
             result = nav_topics_text(current, nav_topic_counts[static_cast<std::size_t>(current)],
                                      nav_first_codes);
-            put_back(bar);
+            put_back(std::move(bar));
             open = result == nav_nothing;
             break;
         }
@@ -116,20 +115,19 @@ int nav_overlay_text() {
     }
 
     restore_text(kept);
-    put_back(under);
+    put_back(std::move(under));
     return result;
 }
 
 int nav_topics_text(int section, int count, const std::array<int, nav_section_count>& first_codes) {
     if (section < 0 || section >= nav_section_count || count <= 0) return nav_nothing;
-    display::CellRecord* under = box_save(nav_text_popup, shadow_on);
+    display::CellRecordPtr under(box_save(nav_text_popup, shadow_on));
     panel_draw(nav_text_popup, nav_panel_attribute, shadow_on);
 
-    if (display::CellRecord* icons = display::tcp_load("navicon.tcl")) {
+    if (const display::CellRecordPtr icons{display::tcp_load("navicon.tcl")}) {
         icons->header.set_x(icons->x() + nav_text_popup_icon_shift);
         icons->header.set_y(nav_text_popup_icon_row);
-        display::tcp_disp(icons, 0, display::tcp_plain);
-        display::tcp_kill(icons);
+        display::tcp_disp(icons.get(), 0, display::tcp_plain);
     }
 
     text::show_node("nav-text-section-menu");
@@ -148,7 +146,7 @@ int nav_topics_text(int section, int count, const std::array<int, nav_section_co
 
     const int result = nav_topic_keys(first_codes[static_cast<std::size_t>(section)], count, move_to);
 
-    put_back(under);
+    put_back(std::move(under));
     return result;
 }
 

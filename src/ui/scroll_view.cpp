@@ -33,8 +33,8 @@ struct View {
     int largest = 0;                 // the largest scroll row
     ScrollBar bar = nullptr;
     uint8_t bar_attribute = 0;
-    display::CellRecord* buffer = nullptr;
-    display::CellRecord* saved_help = nullptr;   // rows 23 and 24 as they were
+    display::CellRecordPtr buffer;
+    display::CellRecordPtr saved_help;   // rows 23 and 24 as they were
 };
 
 // The view of scroll_view_step, kept between its calls.
@@ -45,10 +45,8 @@ struct StepState {
 StepState stepped;
 
 void view_free(View& view) {
-    display::tcp_kill(view.buffer);
-    display::tcp_kill(view.saved_help);
-    view.buffer = nullptr;
-    view.saved_help = nullptr;
+    view.buffer.reset();
+    view.saved_help.reset();
 }
 
 // The node rendered into the buffer through the text-mode engine's cell target.
@@ -96,31 +94,31 @@ View view_start(int x, int y, int w, int h, uint8_t attribute, int bh, int bw, c
     v.bar = bar;
     v.bar_attribute = bar_attribute;
 
-    v.buffer = display::tcp_make_buffer(0, 0, v.bw, rows);
-    if (v.buffer) display::tcp_fill(v.buffer, ' ', attribute);
-    const int lines = render(v.buffer, text_node, attribute, v.shown_width);
+    v.buffer.reset(display::tcp_make_buffer(0, 0, v.bw, rows));
+    if (v.buffer) display::tcp_fill(v.buffer.get(), ' ', attribute);
+    const int lines = render(v.buffer.get(), text_node, attribute, v.shown_width);
     // A text longer than the buffer scrolls no further than the buffer's last row.
     v.largest = std::min(lines - h + 1, rows - h);
     if (v.buffer) {
         v.buffer->header.set_x(x);
         v.buffer->header.set_y(y);
-        if (prepare) prepare(v.buffer);
+        if (prepare) prepare(v.buffer.get());
     }
 
-    v.saved_help = display::tcp_get(0, help_row, screen_columns, help_rows_kept);
+    v.saved_help.reset(display::tcp_get(0, help_row, screen_columns, help_rows_kept));
     display::cell_fill(0, help_row, screen_columns, help_rows_kept, ' ', help_fill_attribute);
     if (help_node) text::setup_txt_ui(help_node, help_attribute, help_rows);
     return v;
 }
 
 void view_draw(const View& v) {
-    text::cell_record_blit(v.buffer, v.x, v.y, v.shown_width, v.h, v.i, v.n);
-    if (v.bar) v.bar(v.buffer, v.h, v.n, v.largest, v.bar_attribute);
+    text::cell_record_blit(v.buffer.get(), v.x, v.y, v.shown_width, v.h, v.i, v.n);
+    if (v.bar) v.bar(v.buffer.get(), v.h, v.n, v.largest, v.bar_attribute);
 }
 
 // Rows 23 and 24 back as they were; the view's records freed.
 void view_end(View& v) {
-    if (v.saved_help) display::tcp_disp(v.saved_help, 0, display::tcp_plain);
+    if (v.saved_help) display::tcp_disp(v.saved_help.get(), 0, display::tcp_plain);
     view_free(v);
 }
 

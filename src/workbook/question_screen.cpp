@@ -186,9 +186,9 @@ int choice_screen(const QuestionBoxes& boxes, const QuestionText& text, int colu
 }
 
 int info_screen(const ui::Box& box, const char* node, const char* prompt, bool scroll) {
-    display::CellRecord* under_box = ui::box_save(box, shadow);
-    display::CellRecord* under_prompt = display::tcp_get(prompt_rows.x, prompt_rows.y, prompt_rows.width,
-                                                         prompt_rows.height);
+    display::CellRecordPtr under_box(ui::box_save(box, shadow));
+    display::CellRecordPtr under_prompt(
+        display::tcp_get(prompt_rows.x, prompt_rows.y, prompt_rows.width, prompt_rows.height));
     prompt_clear();
     ui::panel_draw(box, panel_attribute, shadow);
     int key;
@@ -210,10 +210,10 @@ int info_screen(const ui::Box& box, const char* node, const char* prompt, bool s
     }
     prompt_clear();
     ui::key_pause(info_pause_ms);
-    display::tcp_disp(under_box, 0, display::tcp_plain);
-    display::tcp_disp(under_prompt, 0, display::tcp_plain);
-    display::tcp_kill(under_box);
-    display::tcp_kill(under_prompt);
+    display::tcp_disp(under_box.get(), 0, display::tcp_plain);
+    display::tcp_disp(under_prompt.get(), 0, display::tcp_plain);
+    under_box.reset();
+    under_prompt.reset();
     ui::key_pause(info_pause_ms);
     return key;
 }

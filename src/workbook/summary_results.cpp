@@ -71,11 +71,10 @@ void erase_results(const Column& c) {
 }
 
 void show_picture(const char* name, int pace, int effect, int* row = nullptr) {
-    display::CellRecord* picture = display::tcp_load(name);
+    const display::CellRecordPtr picture(display::tcp_load(name));
     if (!picture) return;
     if (row) *row = picture->y();
-    display::tcp_disp(picture, pace, effect);
-    display::tcp_kill(picture);
+    display::tcp_disp(picture.get(), pace, effect);
 }
 
 // The inner area of the results box from `top` to `bottom`.
@@ -167,10 +166,10 @@ int results_page(int) {
     display::display_switch(text_mode);
     display::tcp_show(workbook_background, 0, display::tcp_plain);
     ui::panel_draw(results_box, panel_attribute, shadow);
-    display::CellRecord* empty_panel = ui::box_save(results_box, shadow);
+    display::CellRecordPtr empty_panel(ui::box_save(results_box, shadow));
     text::show_node("t2-4");
-    display::tcp_disp(empty_panel, wipe_pace, display::tcp_columns_left);   // wipes the words away
-    display::tcp_kill(empty_panel);
+    display::tcp_disp(empty_panel.get(), wipe_pace, display::tcp_columns_left);   // wipes the words away
+    empty_panel.reset();
 
     int chart_row = results_box.y + results_box.height - 1;
     text::show_node("t2-4-1");

@@ -173,7 +173,7 @@ int spreadsheet_view(int previous) {
     }
 
     ui::key_wait_timed(3, ui::key_space);
-    display::CellRecord* under = ui::box_save(prompt_panel, shadow);
+    display::CellRecordPtr under(ui::box_save(prompt_panel, shadow));
     ui::panel_draw(prompt_panel, panel_attribute, shadow);
     text::show_node("t2-5");
     two_row_prompt("t2-5-ui");
@@ -181,8 +181,8 @@ int spreadsheet_view(int previous) {
     ui::key_pause(500);
     prompt_clear();
     ui::key_pause(500);
-    display::tcp_disp(under, 0, display::tcp_plain);
-    display::tcp_kill(under);
+    display::tcp_disp(under.get(), 0, display::tcp_plain);
+    under.reset();
     ui::key_pause(500);
     return key;
 }

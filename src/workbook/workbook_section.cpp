@@ -77,18 +77,18 @@ int two_item_menu(const TwoItems& m, std::initializer_list<int> leaving) {
 int workbook_title(int) {
     data::use_res_file("calvo2.res");
     display::display_switch(text_mode);
-    display::CellRecord* screen = display::tcp_get(0, 0, 80, 25);
-    display::tcp_fill(screen, ' ', blank_attribute);
-    display::tcp_dissolve(screen, dissolve_pause, 0, 0);
-    display::tcp_kill(screen);
+    display::CellRecordPtr screen(display::tcp_get(0, 0, 80, 25));
+    display::tcp_fill(screen.get(), ' ', blank_attribute);
+    display::tcp_dissolve(screen.get(), dissolve_pause, 0, 0);
+    screen.reset();
     text::show_node("t2-1-title");
-    display::CellRecord* under = ui::box_save(title_panel, shadow);
+    display::CellRecordPtr under(ui::box_save(title_panel, shadow));
     ui::panel_draw(title_panel, panel_attribute, shadow);
     text::show_node("t2-1-intro");
     prompt_line("t2-1-ui");
     const int key = ui::nav_key_get();
-    display::tcp_disp(under, 0, display::tcp_plain);
-    display::tcp_kill(under);
+    display::tcp_disp(under.get(), 0, display::tcp_plain);
+    under.reset();
     prompt_clear();
     return key;
 }
