@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -126,6 +128,32 @@ TEST_F(TerminalRun, ASignalPutsTheTerminalBack) {
     std::system(("pkill -TERM -P " + std::to_string(std::stol(shell)) + " >/dev/null 2>&1").c_str());
     ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "after.txt"); })) << screen();
     EXPECT_EQ(slurp(dir_ / "before.txt"), slurp(dir_ / "after.txt"));
+}
+
+
+// A text screen reads the same in the terminal as in the headless host's snap.
+TEST_F(TerminalRun, ATextScreenReadsAsTheHeadlessSnap) {
+    const std::string snap_cmd = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + NESTPLAN_BINARY +
+                                 "' --host=headless -N20 '--keys=wait=8000 snap' --snap-dir=snaps >/dev/null 2>&1";
+    std::system(snap_cmd.c_str());
+    std::istringstream snap(slurp(dir_ / "snaps" / "000.txt"));
+    std::vector<std::string> expected;
+    for (std::string line; expected.size() < 25 && std::getline(snap, line);) expected.push_back(line);
+    ASSERT_EQ(expected.size(), 25u);
+
+    start("-N20");
+    ASSERT_TRUE(wait_for([&] { return screen().find("Requesting") != std::string::npos; })) << screen();
+    ASSERT_TRUE(wait_stable()) << screen();
+    std::istringstream shown(screen());
+    const auto trimmed = [](std::string line) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        return line;
+    };
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(shown, line);) rows.push_back(trimmed(line));
+    ASSERT_GE(rows.size(), 25u);
+    for (std::size_t r = 0; r < 24; ++r) EXPECT_EQ(rows[r], trimmed(expected[r])) << "row " << r;
+    tmux("send-keys Escape");
 }
 
 } // namespace
