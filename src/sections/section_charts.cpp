@@ -12,6 +12,7 @@
 #include "ui/panels.h"
 #include "ui/scroll_view.h"
 
+#include <functional>
 #include <string>
 
 namespace sections {
@@ -113,6 +114,41 @@ void draw_node(display::CellRecord* record, const char* node, int layout) {
     text::show_node(node);
     text::set_text_target_cells(kept_target);
     g.layout_type = kept_layout;
+}
+
+// What a chart screen does with a key of its own.
+enum class ChartKey { not_mine, go_on, ends };
+
+// The keys both chart screens share: Up and Down step through the series, F3 opens the
+// explanation, 176 is nothing chosen, an allowed jump code ends the chart, any other key
+// sounds; `own` is asked first about every other key (F4, Esc, Space, F5 differ).
+int chart_keys(SeriesColours colours, const char* chart_node, const char* explanation_node,
+               const char* explanation_help_node, const CellRecord* rows,
+               const std::function<ChartKey(int key, int& result)>& own) {
+    int e = 0;
+    ui::key_flush();
+    for (;;) {
+        const int key = ui::nav_key_read();
+        switch (key) {
+        case ui::key_up:
+        case ui::key_down: step_series(colours, chart_node, e, key == ui::key_up ? -1 : 1); continue;
+        case key_f3: {
+            const int k = explain(explanation_node, explanation_help_node, rows);
+            if (k != ui::key_space) return k;
+            continue;
+        }
+        case ui::nav_nothing: continue;
+        default: break;
+        }
+        int result = key;
+        switch (own(key, result)) {
+        case ChartKey::ends: return result;
+        case ChartKey::go_on: continue;
+        case ChartKey::not_mine: break;
+        }
+        if (allowed_jump(key)) return key;
+        ui::key_refuse();
+    }
 }
 
 } // namespace
@@ -224,53 +260,17 @@ int chart_view(SeriesColours colours, const char* chart_node, const char* chart_
     const bool had_space = ui::key_set_has(ui::key_space) != 0;
     ui::key_set_add(ui::key_space);
 
-    int e = 0, result = 0;
-    ui::key_flush();
-    for (bool done = false; !done;) {
-        const int key = ui::nav_key_read();
-        switch (key) {
-        case ui::key_up:
-        case ui::key_down:
-            step_series(colours, chart_node, e, key == ui::key_up ? -1 : 1);
-            break;
-        case key_f3: {
-            const int k = explain(explanation_node, explanation_help_node, rows.get());
-            if (k != ui::key_space) {
-                result = k;
-                done = true;
+    const int result = chart_keys(
+        colours, chart_node, explanation_node, explanation_help_node, rows.get(), [](int key, int& out) {
+            switch (key) {
+            case key_f4:
+                out = builder_over_chart();
+                return allowed_jump(out) ? ChartKey::ends : ChartKey::go_on;
+            case ui::key_esc: return ui::key_set_has(ui::key_esc) ? ChartKey::ends : ChartKey::go_on;
+            case ui::key_space: return ChartKey::ends;
+            default: return ChartKey::not_mine;
             }
-            break;
-        }
-        case key_f4: {
-            const int k = builder_over_chart();
-            if (allowed_jump(k)) {
-                result = k;
-                done = true;
-            }
-            break;
-        }
-        case ui::key_esc:
-            if (ui::key_set_has(ui::key_esc)) {
-                result = key;
-                done = true;
-            }
-            break;
-        case ui::key_space:
-            result = key;
-            done = true;
-            break;
-        case ui::nav_nothing:
-            break;
-        default:
-            if (allowed_jump(key)) {
-                result = key;
-                done = true;
-            } else {
-                ui::key_refuse();
-            }
-            break;
-        }
-    }
+        });
     rows.reset();
     display::tcp_disp(screen.get(), 0, display::tcp_plain);
     screen.reset();
@@ -286,61 +286,26 @@ int chart_screen(SeriesColours colours, const char* chart_node, const char* char
     text::setup_txt_ui(f4_allowed ? chart_help_f4 : chart_screen_help, chart_help, two_help_rows);
     display::CellRecordPtr rows(display::tcp_get(0, help_top_row, 80, help_row_count));
 
-    int e = 0, result = 0;
-    ui::key_flush();
-    for (bool done = false; !done;) {
-        const int key = ui::nav_key_read();
-        switch (key) {
-        case ui::key_up:
-        case ui::key_down:
-            step_series(colours, chart_node, e, key == ui::key_up ? -1 : 1);
-            break;
-        case key_f3: {
-            const int k = explain(explanation_node, explanation_help_node, rows.get());
-            if (k != ui::key_space) {
-                result = k;
-                done = true;
-            }
-            break;
-        }
-        case key_f4:
-            if (f4_allowed) {
-                result = key;
-                done = true;
-            } else if (const int k = builder_over_chart(); allowed_jump(k)) {
-                result = k;
-                done = true;
-            }
-            break;
-        case ui::key_esc:
-            result = key;
-            done = true;
-            break;
-        case key_f5: {
-            const bool had_esc = ui::key_set_has(ui::key_esc) != 0;
-            ui::key_set_remove(ui::key_esc);
-            const int k = chart_view(sub_colours, sub_chart_node, sub_chart_picture, sub_chart_help, two_help_rows,
-                                     sub_explanation_node, sub_explanation_help);
-            if (k == ui::key_space) {
+    const int result = chart_keys(
+        colours, chart_node, explanation_node, explanation_help_node, rows.get(), [&](int key, int& out) {
+            switch (key) {
+            case key_f4:
+                if (f4_allowed) return ChartKey::ends;
+                out = builder_over_chart();
+                return allowed_jump(out) ? ChartKey::ends : ChartKey::go_on;
+            case ui::key_esc: return ChartKey::ends;
+            case key_f5: {
+                const bool had_esc = ui::key_set_has(ui::key_esc) != 0;
+                ui::key_set_remove(ui::key_esc);
+                out = chart_view(sub_colours, sub_chart_node, sub_chart_picture, sub_chart_help, two_help_rows,
+                                 sub_explanation_node, sub_explanation_help);
+                if (out != ui::key_space) return ChartKey::ends;
                 key_set_restore(ui::key_esc, had_esc);
-            } else {
-                result = k;
-                done = true;
+                return ChartKey::go_on;
             }
-            break;
-        }
-        case ui::nav_nothing:
-            break;
-        default:
-            if (allowed_jump(key)) {
-                result = key;
-                done = true;
-            } else {
-                ui::key_refuse();
+            default: return ChartKey::not_mine;
             }
-            break;
-        }
-    }
+        });
     rows.reset();
     clear_help_rows();
     return result;
