@@ -8,7 +8,10 @@
 // a sanitizer's abort, virtual time or keys without any change on the screen) prints
 // the seed, the run and the last keys, and the soak ends with status 1.
 //
-//   soak --data=DIR [--keys=N] [--seed=S]
+//   soak --data=DIR [--keys=N] [--seed=S] [--start=NODE]
+//
+// --start begins every run at that node (the program's -N), so that a soak can dwell in
+// the workbook's questions (45), its results (89) or the spreadsheet (96).
 #include "base/keyboard.h"
 #include "frame/program.h"
 #include "pc/dos_fallback.h"
@@ -149,7 +152,8 @@ private:
 };
 
 // One run of the program in this (child) process; the report goes to `fd`.
-[[noreturn]] void child_run(uint64_t seed, int budget, const std::string& scratch, const std::string& data, int fd) {
+[[noreturn]] void child_run(uint64_t seed, int budget, const std::string& scratch, const std::string& data,
+                            const std::vector<std::string>& dos_args, int fd) {
     SoakHost host(seed, budget);
     int status = 0;
     try {
@@ -159,7 +163,7 @@ private:
         config.printer = {pc::PrinterConfig::Kind::none, ""};
         pc::machine_reset(config);
         pc::dos::set_fallback_dir(data);
-        status = frame::program_main({});
+        status = frame::program_main(dos_args);
     } catch (const pc::Exit& e) {
         status = e.status;
     } catch (const std::exception& e) {
@@ -214,18 +218,20 @@ int main(int argc, char** argv) {
     long keys = 3000;
     unsigned long long seed = 1;
     std::string data;
+    std::vector<std::string> dos_args;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.starts_with("--keys=")) keys = std::atol(a.c_str() + 7);
         else if (a.starts_with("--seed=")) seed = std::strtoull(a.c_str() + 7, nullptr, 10);
         else if (a.starts_with("--data=")) data = a.substr(7);
+        else if (a.starts_with("--start=")) dos_args = {"-N" + a.substr(8)};
         else {
-            std::fprintf(stderr, "usage: soak --data=DIR [--keys=N] [--seed=S]\n");
+            std::fprintf(stderr, "usage: soak --data=DIR [--keys=N] [--seed=S] [--start=NODE]\n");
             return 2;
         }
     }
     if (data.empty() || keys <= 0) {
-        std::fprintf(stderr, "usage: soak --data=DIR [--keys=N] [--seed=S]\n");
+        std::fprintf(stderr, "usage: soak --data=DIR [--keys=N] [--seed=S] [--start=NODE]\n");
         return 2;
     }
     char scratch_template[] = "/tmp/nestplan-soak-XXXXXX";
@@ -249,7 +255,7 @@ int main(int argc, char** argv) {
         if (child < 0) return 1;
         if (child == 0) {
             close(fds[0]);
-            child_run(run_seed, static_cast<int>(keys - typed), scratch, data, fds[1]);
+            child_run(run_seed, static_cast<int>(keys - typed), scratch, data, dos_args, fds[1]);
         }
         close(fds[1]);
         std::string text;
