@@ -1,7 +1,8 @@
 #!/bin/sh
-# A long random-key soak of the whole program: bench/soak.sh [KEYS] [SEED] [BUILD_DIR] [START]
-# (defaults 200000 keys, seed 1, build; START a node every run begins at, e.g. 45). Prints the seed, the keys typed, the runs and the
-# screens reached; on a failure the seed and the last keys, with exit status 1.
+# A long random-key soak: bench/soak.sh [KEYS] [SEED] [BUILD_DIR] [START]
+# Defaults: 200000 keys, seed 1, build/, every run from the opening (START: a screen
+# number to begin each run at, e.g. 45 for the first question). It prints what it typed
+# and which screens it reached, and stops at the first run that went wrong.
 set -e
 keys=${1:-200000}
 seed=${2:-1}

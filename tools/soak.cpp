@@ -4,9 +4,9 @@
 // Each run of the program goes in a child process of its own (a fresh program every
 // time); when the program ends (its closing screen, a node without a handler) the next
 // run starts with the keys that are left. Drive C is a scratch directory, so whatever
-// is saved goes there. A failure (an exit the program did not choose, a signal such as
-// a sanitizer's abort, virtual time or keys without any change on the screen) prints
-// the seed, the run and the last keys, and the soak ends with status 1.
+// is saved goes there. A run goes wrong when the program ends in a way it did not choose,
+// dies of a signal (a sanitizer's abort) or stops changing the screen; the soak then
+// shows how to repeat it (its seed and run) and the keys typed last, and stops.
 //
 //   soak --data=DIR [--keys=N] [--seed=S] [--start=NODE]
 //
