@@ -15,7 +15,6 @@ namespace ui {
 
 namespace {
 
-constexpr int key_left = 170, key_right = 171;
 constexpr uint16_t outline_on = 0xFFFF, outline_off = 0;
 constexpr int description_fill = 3;
 constexpr int base_pace = 30, base_effect = 1;    // the base slides in from the left
@@ -89,24 +88,9 @@ int nav_overlay() {
         describe(current);
     };
 
-    int result = nav_nothing;
-    key_flush();
-    for (bool open = true; open;) {
-        const int key = key_read();
-        switch (key) {
-        case key_left: move_to((current + nav_section_count - 1) % nav_section_count); break;
-        case key_right: move_to((current + 1) % nav_section_count); break;
-        case '1': case '2': case '3': case '4': case '5':
-            move_to(key - '1');
-            [[fallthrough]];
-        case key_enter:
-            result = nav_topics(current, nav_topic_counts[static_cast<std::size_t>(current)], nav_first_codes);
-            open = result == nav_nothing;
-            break;
-        case key_esc: open = false; break;
-        default: key_refuse(); break;
-        }
-    }
+    const int result = nav_section_keys(move_to, [](int section) {
+        return nav_topics(section, nav_topic_counts[static_cast<std::size_t>(section)], nav_first_codes);
+    });
 
     put_back(std::move(under));
     restore_text(kept);

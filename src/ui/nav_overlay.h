@@ -39,6 +39,10 @@ constexpr int nav_topic_colour_on = 2, nav_topic_colour_off = 0;
 // The keys of a topic list, in either mode: Enter gives first_code + the current topic,
 // Esc 176, Up and Down call move(to) with the topic before or after (wrapping).
 int nav_topic_keys(int first_code, int count, const std::function<void(int to)>& move);
+// The keys of the section bar, in either mode: Left and Right (wrapping) and '1'..'5' call
+// move(to), a digit then opens that section as Enter does: topics(section) gives a global
+// code, which ends the bar, or 176, which goes on. Esc gives 176.
+int nav_section_keys(const std::function<void(int to)>& move, const std::function<int(int section)>& topics);
 
 // Graphics mode.
 int nav_overlay();

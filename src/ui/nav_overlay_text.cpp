@@ -15,7 +15,6 @@ namespace ui {
 
 namespace {
 
-constexpr int key_left = 170, key_right = 171;
 constexpr int shadow_on = 1;
 constexpr int base_pace = 10, base_effect = display::tcp_columns_right;
 // Rows of the description when the base picture, which ends it, cannot be read.
@@ -89,30 +88,14 @@ int nav_overlay_text() {
         describe(current);
     };
 
-    int result = nav_nothing;
-    key_flush();
-    for (bool open = true; open;) {
-        const int key = key_read();
-        switch (key) {
-        case key_left: move_to((current + nav_section_count - 1) % nav_section_count); break;
-        case key_right: move_to((current + 1) % nav_section_count); break;
-        case '1': case '2': case '3': case '4': case '5':
-            move_to(key - '1');
-            [[fallthrough]];
-        case key_enter: {
-            // The topic list stands over the screen below, not over the section bar.
-            display::CellRecordPtr bar(box_save(nav_text_panel, shadow_on));
-            if (under) display::tcp_disp(under.get(), 0, display::tcp_plain);
-            result = nav_topics_text(current, nav_topic_counts[static_cast<std::size_t>(current)],
-                                     nav_first_codes);
-            put_back(std::move(bar));
-            open = result == nav_nothing;
-            break;
-        }
-        case key_esc: open = false; break;
-        default: key_refuse(); break;
-        }
-    }
+    const int result = nav_section_keys(move_to, [&](int section) {
+        // The topic list stands over the screen below, not over the section bar.
+        display::CellRecordPtr bar(box_save(nav_text_panel, shadow_on));
+        if (under) display::tcp_disp(under.get(), 0, display::tcp_plain);
+        const int r = nav_topics_text(section, nav_topic_counts[static_cast<std::size_t>(section)], nav_first_codes);
+        put_back(std::move(bar));
+        return r;
+    });
 
     restore_text(kept);
     put_back(std::move(under));

@@ -8,6 +8,7 @@ namespace ui {
 
 namespace {
 constexpr int text_mode = 0;
+constexpr int key_left = 170, key_right = 171;
 }
 
 int nav_key_read() {
@@ -53,6 +54,30 @@ int nav_topic_keys(int first_code, int count, const std::function<void(int to)>&
             current = (current + 1) % count;
             move(current);
             break;
+        default: key_refuse(); break;
+        }
+    }
+}
+
+int nav_section_keys(const std::function<void(int to)>& move, const std::function<int(int section)>& topics) {
+    int current = 0;
+    key_flush();
+    for (;;) {
+        const int key = key_read();
+        switch (key) {
+        case key_left:
+        case key_right:
+            current = (current + (key == key_left ? nav_section_count - 1 : 1)) % nav_section_count;
+            move(current);
+            break;
+        case '1': case '2': case '3': case '4': case '5':
+            current = key - '1';
+            move(current);
+            [[fallthrough]];
+        case key_enter:
+            if (const int r = topics(current); r != nav_nothing) return r;
+            break;
+        case key_esc: return nav_nothing;
         default: key_refuse(); break;
         }
     }
