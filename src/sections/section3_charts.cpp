@@ -25,35 +25,8 @@ constexpr int graphics_mode = 1, text_mode = 0;
 constexpr int picture_pace = 50, study_pace = 20, wipe_pause = 2;
 constexpr int hold_seconds = 5, timeout_code = 32;
 
-// One study: its picture and text, its small chart (F5 of the text) and its chart screen.
-struct Study {
-    const char* picture;
-    const char* text;
-    std::span<const uint8_t> sub_colours;
-    const char* sub_chart;
-    const char* sub_picture;
-    std::span<const uint8_t> colours;
-    const char* chart;
-    const char* chart_picture;
-};
-
-constexpr const char* detail_node = "t4-4-2-1.1";
-constexpr const char* explanation_node = "t4-4-2-1.3";
-constexpr const char* explanation_help = "t4-4-2-1.3-ui";
-
-constexpr std::array<uint8_t, 3> risk_sub = {series_cyan, series_yellow, series_magenta};
-constexpr std::array<uint8_t, 4> risk_main = {series_cyan, series_yellow, series_yellow, series_magenta};
-constexpr std::array<uint8_t, 3> mix_sub = {series_cyan, series_yellow, series_magenta};
-constexpr std::array<uint8_t, 5> mix_main = {series_cyan, series_yellow, series_magenta, series_magenta, series_pink};
-constexpr std::array<uint8_t, 2> time_sub = {series_yellow, series_magenta};
-constexpr std::array<uint8_t, 5> time_main = {series_yellow, series_magenta, series_magenta, series_magenta,
-                                               series_pink};
-
-constexpr std::array<Study, 3> studies = {{
-    {"341a.tcp", "t3-4-1", risk_sub, "t4-4-2-1.4-chart", "3461.tcl", risk_main, "t4-4-2-1-chart", "346.tcl"},
-    {"341b.tcp", "t3-4-2", mix_sub, "t4-4-2-2.4-chart", "349a.tcl", mix_main, "t4-4-2-2-chart", "348.tcl"},
-    {"341c.tcp", "t3-4-3", time_sub, "t4-4-2-3.4-chart", "3411.tcl", time_main, "t4-4-2-3-chart", "349.tcl"},
-}};
+// The three studies are the chart topics of section 4.
+constexpr std::array<const ChartTopic*, 3> studies = {&risk_return_charts, &asset_mix_charts, &time_horizon_charts};
 
 void graphics_screen() {
     if (display::video_state().display_mode == graphics_mode) display::graphics_wipe(0, wipe_pause);
@@ -90,13 +63,12 @@ int study_loop(Picture* screen) {
 } // namespace
 
 int chart_study(int number) {
-    const Study& s = studies[static_cast<std::size_t>(number - 1)];
+    const ChartTopic& s = *studies[static_cast<std::size_t>(number - 1)];
     display::tcp_show(s.picture, study_pace, display::tcp_rows_down);
-    int key = topic_view(s.sub_colours, s.text, detail_node, explanation_node, s.sub_chart, s.sub_picture);
+    int key = chart_topic_text(s);
     if (key == ui::key_space) {
         s3_clear_rows(2, 23);
-        key = chart_screen(s.colours, s.chart, s.chart_picture, explanation_node, explanation_help, s.sub_colours,
-                           explanation_node, s.sub_chart, s.sub_picture);
+        key = chart_topic_screen(s);
     }
     return key;
 }

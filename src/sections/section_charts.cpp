@@ -311,4 +311,20 @@ int chart_screen(SeriesColours colours, const char* chart_node, const char* char
     return result;
 }
 
+namespace {
+constexpr const char* chart_topic_detail = "t4-4-2-1.1";
+constexpr const char* chart_topic_explanation = "t4-4-2-1.3";
+constexpr const char* chart_topic_explanation_help = "t4-4-2-1.3-ui";
+} // namespace
+
+int chart_topic_text(const ChartTopic& t) {
+    return topic_view(t.sub_colours, t.text, chart_topic_detail, chart_topic_explanation, t.sub_chart,
+                      t.sub_picture);
+}
+
+int chart_topic_screen(const ChartTopic& t) {
+    return chart_screen(t.colours, t.chart, t.chart_picture, chart_topic_explanation, chart_topic_explanation_help,
+                        t.sub_colours, chart_topic_explanation, t.sub_chart, t.sub_picture);
+}
+
 } // namespace sections

@@ -60,5 +60,36 @@ int chart_screen(SeriesColours colours, const char* chart_node, const char* char
                  SeriesColours sub_colours, const char* sub_explanation_node, const char* sub_chart_node,
                  const char* sub_chart_picture);
 
+// One of the three chart topics that sections 3 and 4 both show (risk and return, asset
+// mixes, time horizon): its picture and text, its small chart (F5 of the text and of the
+// chart screen) and its chart screen.
+struct ChartTopic {
+    const char* picture;
+    const char* text;
+    SeriesColours sub_colours;
+    const char* sub_chart;
+    const char* sub_picture;
+    SeriesColours colours;
+    const char* chart;
+    const char* chart_picture;
+};
+
+inline constexpr uint8_t risk_sub_colours[] = {series_cyan, series_yellow, series_magenta};
+inline constexpr uint8_t risk_colours[] = {series_cyan, series_yellow, series_yellow, series_magenta};
+inline constexpr uint8_t mix_sub_colours[] = {series_cyan, series_yellow, series_magenta};
+inline constexpr uint8_t mix_colours[] = {series_cyan, series_yellow, series_magenta, series_magenta, series_pink};
+inline constexpr uint8_t time_sub_colours[] = {series_yellow, series_magenta};
+inline constexpr uint8_t time_colours[] = {series_yellow, series_magenta, series_magenta, series_magenta, series_pink};
+
+inline constexpr ChartTopic risk_return_charts = {"341a.tcp", "t3-4-1", risk_sub_colours, "t4-4-2-1.4-chart",
+                                                  "3461.tcl", risk_colours, "t4-4-2-1-chart", "346.tcl"};
+inline constexpr ChartTopic asset_mix_charts = {"341b.tcp", "t3-4-2", mix_sub_colours, "t4-4-2-2.4-chart",
+                                                "349a.tcl", mix_colours, "t4-4-2-2-chart", "348.tcl"};
+inline constexpr ChartTopic time_horizon_charts = {"341c.tcp", "t3-4-3", time_sub_colours, "t4-4-2-3.4-chart",
+                                                   "3411.tcl", time_colours, "t4-4-2-3-chart", "349.tcl"};
+
+// topic_view of the topic's text (its picture already shown), and its chart_screen.
+int chart_topic_text(const ChartTopic& t);
+int chart_topic_screen(const ChartTopic& t);
 
 } // namespace sections
