@@ -1,5 +1,6 @@
 // The results report: the text for a few workbooks against pages written out by hand,
 // and the value fields of the report.
+#include "sample_workbook.h"
 #include "pc/fpu.h"
 #include "workbook/calculation.h"
 #include "workbook/printer.h"
@@ -23,41 +24,8 @@ std::string page(const std::vector<std::string>& lines, const std::string& last)
     return out + "     " + last + "\f";
 }
 
-class Report : public ::testing::Test {
+class Report : public workbook_test::SampleWorkbookTest {
 protected:
-    void SetUp() override {
-        record_state_reset();
-        calculation_reset();
-        workbook_reset();
-    }
-    void TearDown() override {
-        pc::fpu_disarm_traps();
-        calculation_reset();
-    }
-    Workbook& w = record();
-
-    // A complete workbook of a 40-year-old who still needs to save (its results are
-    // worked out in the calculation's own tests).
-    void fill_sample() {
-        w.state_tax_rate = 0.05f;
-        w.gross_income = 60000.0;
-        w.after_tax_income = 42000.0;
-        w.current_age = 40;
-        w.retirement_age = 65;
-        w.ret_fed_tax_rate = 0.15f;
-        w.ret_state_tax_rate = 0.03f;
-        w.social_security = 14000.0;
-        w.pension = 9000.0;
-        w.other_income = 1000.0;
-        w.annuity_income = 2000.0;
-        w.tax_deferred_savings = 20000.0;
-        w.employer_contributions = 1500.0;
-        w.taxable_investments = 5000.0;
-        w.mortgage_balance = 10000.0;
-        w.other_loans = 5000.0;
-        w.other_capital_needs = 20000.0;
-        w.status = status_complete;
-    }
 };
 
 // The personal data part of the sample workbook, up to and with the results heading.
