@@ -24,9 +24,7 @@ std::string page(const std::vector<std::string>& lines, const std::string& last)
     return out + "     " + last + "\f";
 }
 
-class Report : public workbook_test::SampleWorkbookTest {
-protected:
-};
+class Report : public workbook_test::SampleWorkbookTest {};
 
 // The personal data part of the sample workbook, up to and with the results heading.
 const std::vector<std::string> sample_data = {
