@@ -1,8 +1,9 @@
 #include "frame/program.h"
 
-#include "base/video.h"
-#include "frame/command_line.h"
 #include "base/console.h"
+#include "base/video.h"
+#include "data/resource.h"
+#include "frame/command_line.h"
 #include "frame/screen_graph.h"
 #include "frame/startup.h"
 #include "frame/text_assets.h"
@@ -11,6 +12,8 @@
 namespace frame {
 
 namespace {
+
+constexpr int first_workbook_node = 35, last_workbook_node = 98;   // the workbook's screens
 
 // The heap the program needs once it is loaded. DOS's free memory also holds the
 // program's own image, which is why the message asks for 412K: what the heap can still
@@ -50,6 +53,10 @@ int program_main(const std::vector<std::string>& args) {
     }
     init_system(archive_file_name);
     load_text_assets();
+    // A run started inside the workbook (-N) finds the workbook's texts loaded, as a run
+    // that came there through its title screen or a workbook topic would.
+    if (line.start_node >= first_workbook_node && line.start_node <= last_workbook_node)
+        data::use_res_file("calvo2.res");
     run_screen_graph(line.start_node);
     display::video_set_mode(0);
     unload_text_assets();

@@ -207,6 +207,23 @@ TEST_F(ProgramRun, AWorkbookJumpLoadsTheWorkbookTexts) {
               (std::vector<std::string>{"node 1 in 0 out 200", "node 44 in 200 out 0", "end 0"}));
 }
 
+// A run started inside the workbook finds the workbook's texts; one started elsewhere the
+// main texts.
+TEST_F(ProgramRun, AStartInsideTheWorkbookLoadsItsTexts) {
+    write_data_files();
+    frame::screen_graph_set_handler(44, new_workbook_stand_in);
+    found_workbook_title = -1;
+    EXPECT_EQ(run({"-N44"}), 0);
+    EXPECT_GT(found_workbook_title, 0);
+    EXPECT_STREQ(data::res_loaded_name(), "calvo2.res");
+    start_machine();
+    write_data_files();
+    frame::screen_graph_set_handler(20, new_workbook_stand_in);
+    found_workbook_title = -1;
+    EXPECT_EQ(run({"-N20"}), 0);
+    EXPECT_EQ(found_workbook_title, 0);   // not found: the main texts
+}
+
 } // namespace
 
 namespace {
