@@ -53,10 +53,13 @@ int program_main(const std::vector<std::string>& args) {
     }
     init_system(archive_file_name);
     load_text_assets();
-    // A run started inside the workbook (-N) finds the workbook's texts loaded, as a run
-    // that came there through its title screen or a workbook topic would.
-    if (line.start_node >= first_workbook_node && line.start_node <= last_workbook_node)
+    // A run started inside the workbook (-N) finds it as a run that came there through its
+    // title screen would: the workbook's texts loaded and the screen in text mode, which
+    // the screens that only add a box or a page to the one below take for granted.
+    if (line.start_node >= first_workbook_node && line.start_node <= last_workbook_node) {
         data::use_res_file("calvo2.res");
+        display::display_switch(0);
+    }
     run_screen_graph(line.start_node);
     display::video_set_mode(0);
     unload_text_assets();

@@ -191,8 +191,10 @@ namespace {
 
 int found_workbook_title = -1;
 int opening_jumps_to_workbook(int) { return 200; }   // Alt-H: the start of a new workbook
+int mode_at_workbook = -2;
 int new_workbook_stand_in(int) {
     found_workbook_title = data::res_find("t2-1-title");
+    mode_at_workbook = display::video_get_mode();
     return 0;   // a spare entry of node 44: the run ends
 }
 
@@ -207,14 +209,15 @@ TEST_F(ProgramRun, AWorkbookJumpLoadsTheWorkbookTexts) {
               (std::vector<std::string>{"node 1 in 0 out 200", "node 44 in 200 out 0", "end 0"}));
 }
 
-// A run started inside the workbook finds the workbook's texts; one started elsewhere the
-// main texts.
+// A run started inside the workbook finds the workbook's texts and the text mode; one
+// started elsewhere the main texts.
 TEST_F(ProgramRun, AStartInsideTheWorkbookLoadsItsTexts) {
     write_data_files();
     frame::screen_graph_set_handler(44, new_workbook_stand_in);
     found_workbook_title = -1;
     EXPECT_EQ(run({"-N44"}), 0);
     EXPECT_GT(found_workbook_title, 0);
+    EXPECT_EQ(mode_at_workbook, 0);
     EXPECT_STREQ(data::res_loaded_name(), "calvo2.res");
     start_machine();
     write_data_files();
