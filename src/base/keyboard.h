@@ -11,8 +11,10 @@
 namespace ui {
 
 constexpr int key_enter = 13, key_esc = 27, key_space = 32;
-constexpr int key_f1 = 128, key_f3 = 130, key_f6 = 133, key_f9 = 136;
-constexpr int key_up = 172, key_down = 173, key_ctrl_break = 224;
+constexpr int key_f1 = 128, key_f2 = 129, key_f3 = 130, key_f4 = 131, key_f5 = 132, key_f6 = 133,
+              key_f7 = 134, key_f8 = 135, key_f9 = 136, key_f10 = 137;
+constexpr int key_home = 168, key_end = 169, key_left = 170, key_right = 171, key_up = 172, key_down = 173,
+              key_pgup = 174, key_pgdn = 175, key_ctrl_break = 224;
 constexpr int alt_keypad_base = 256;   // Alt + keypad digits: 256 + the character byte
 
 constexpr int extended_key_count = 133;   // scan codes 0..132

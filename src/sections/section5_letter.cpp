@@ -19,7 +19,11 @@ namespace sections {
 namespace {
 
 constexpr uint8_t letter_prompt_colour = 128, bar_colour = 207;
-constexpr int key_f7 = 134, key_left = 170, key_right = 171, key_pgup = 174, key_pgdn = 175;
+using ui::key_f7;
+using ui::key_left;
+using ui::key_right;
+using ui::key_pgup;
+using ui::key_pgdn;
 constexpr int form_feed = 12;
 
 std::string field(int i) { return section5_state().sender[static_cast<std::size_t>(i)].data(); }

@@ -1,13 +1,14 @@
 // Node 22: the fund picker (when prospectuses are wanted), the sender form and the letter.
 // Section 4 calls it with 131 for the fund picker alone.
 #pragma once
+#include "base/keyboard.h"
 #include "ui/edit_field_record.h"
 
 #include <array>
 
 namespace sections {
 
-constexpr int key_f10 = 137;
+using ui::key_f10;
 constexpr int sender_column = 24;
 inline constexpr std::array<int, 7> sender_rows = {8, 10, 11, 12, 13, 14, 15};
 inline constexpr std::array<int, 7> sender_widths = {30, 30, 30, 30, 30, 12, 30};

@@ -4,6 +4,7 @@
 // and a box that explains how to read it). Section 4 runs them with its own nodes;
 // section 3 runs them with F4 in its allowed key set, which makes F4 end them with 131.
 #pragma once
+#include "base/keyboard.h"
 #include "ui/boxes.h"
 
 #include <cstdint>
@@ -13,7 +14,9 @@ namespace display { struct CellRecord; }
 
 namespace sections {
 
-constexpr int key_f3 = 130, key_f4 = 131, key_f5 = 132;
+using ui::key_f3;
+using ui::key_f4;
+using ui::key_f5;
 
 constexpr uint8_t chart_cleared = 0x90;      // light blue: cleared areas and the help rows
 constexpr uint8_t chart_panel = 0xF0;        // panels and scroll views

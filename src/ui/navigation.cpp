@@ -8,7 +8,6 @@ namespace ui {
 
 namespace {
 constexpr int text_mode = 0;
-constexpr int key_left = 170, key_right = 171;
 }
 
 int nav_key_read() {

@@ -24,7 +24,6 @@ MenuItem* new_item() {
     return new (std::nothrow) MenuItem;
 }
 
-constexpr int key_home = 168, key_end = 169, key_pgup = 174, key_pgdn = 175;
 constexpr uint8_t menu_bar_attribute = 0x79;
 constexpr uint8_t up_arrow = 30, down_arrow = 31, full_block = 219, diamond = 4;
 

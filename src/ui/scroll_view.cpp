@@ -16,7 +16,6 @@ namespace ui {
 
 namespace {
 
-constexpr int key_left = 170, key_right = 171, key_pgup = 174, key_pgdn = 175;
 constexpr int text_mode = 0;
 constexpr int help_row = 23, help_rows_kept = 2, screen_columns = 80;
 constexpr uint8_t help_fill_attribute = 0x90;

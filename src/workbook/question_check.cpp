@@ -14,7 +14,7 @@ namespace workbook {
 
 namespace {
 
-constexpr int key_f6 = 133;
+using ui::key_f6;
 constexpr int keep_editing = 0, field_done = 27;
 
 const QuestionDescriptor* current = nullptr;

@@ -2,12 +2,19 @@
 // (Esc asks whether to leave, F8 saves, the arrow and page keys scroll the comment), and
 // the scrolling comment it drives.
 #pragma once
+#include "base/keyboard.h"
 #include "ui/boxes.h"
 
 namespace workbook {
 
-constexpr int key_f3 = 130, key_f5 = 132, key_f6 = 133, key_f8 = 135;
-constexpr int key_left = 170, key_right = 171, key_pgup = 174, key_pgdn = 175;
+using ui::key_f3;
+using ui::key_f5;
+using ui::key_f6;
+using ui::key_f8;
+using ui::key_left;
+using ui::key_right;
+using ui::key_pgup;
+using ui::key_pgdn;
 constexpr bool jump_code(int key) { return key >= 193 && key <= 215; }   // a topic of the overlay
 
 // The key hook of the question fields: the next key for the field, after the

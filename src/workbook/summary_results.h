@@ -3,13 +3,15 @@
 // needed and the share of income to save (node 90), shown from the record after the
 // calculation. The spreadsheet (summary_spreadsheet.h) redraws the same page.
 #pragma once
+#include "base/keyboard.h"
 #include "ui/boxes.h"
 
 #include <cstdint>
 
 namespace workbook {
 
-constexpr int key_f4 = 131, key_f7 = 134;
+using ui::key_f4;
+using ui::key_f7;
 
 inline constexpr ui::Box results_box{3, 3, 72, 17};
 constexpr int results_text_top = 4, results_text_bottom = 8;   // the text rows above the charts
