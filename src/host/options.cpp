@@ -1,6 +1,7 @@
 #include "host/options.h"
 
 #include <charconv>
+#include <climits>
 #include <filesystem>
 #include <string_view>
 
@@ -158,6 +159,18 @@ bool parse_fault(std::string_view v, pc::Faults& out) {
 } // namespace
 
 const char* options_help() { return help_text; }
+
+std::optional<std::string> start_dir_problem() {
+    std::error_code ec;
+    const auto dir = std::filesystem::current_path(ec);
+    // The C library may find a longer path than the system takes in one call; every
+    // file of the drive would then be out of reach.
+    if (ec == std::errc::filename_too_long || (!ec && dir.native().size() >= PATH_MAX))
+        return "the start directory's path is too long for the system (more than " + std::to_string(PATH_MAX - 1) +
+               " characters); start the program from a directory with a shorter path";
+    if (ec) return "the start directory cannot be read (" + ec.message() + ")";
+    return std::nullopt;
+}
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
     Options o;
