@@ -50,6 +50,7 @@ struct Printer {
     bool page_open = false;      // a file or text destination: bytes of a page not yet ended
     bool eject = false;          // ... and that page was given up: end it before the next bytes
     std::string job;             // a pipe: the print-out so far, handed to the command at its form feed
+    bool job_failed = false;     // ... and its command failed (a retry hands it again; the end does not)
     std::vector<Job> running;
     std::string late_failure;    // a handed-over command that failed, told at the next status query
     bool offline = false;
@@ -341,6 +342,7 @@ uint8_t send_pipe(const uint8_t* bytes, std::size_t count, std::size_t& sent) {
             if (code != printer_ok) {
                 // The bytes before the form feed are held; a retry hands the whole page again.
                 printer.job.append(reinterpret_cast<const char*>(bytes) + sent, i - sent);
+                printer.job_failed = true;
                 sent = i;
                 return code;
             }
@@ -348,6 +350,7 @@ uint8_t send_pipe(const uint8_t* bytes, std::size_t count, std::size_t& sent) {
                                                        : printer.shown));
         }
         printer.job.clear();
+        printer.job_failed = false;
         sent = i + 1;
     }
     printer.job.append(reinterpret_cast<const char*>(bytes) + sent, count - sent);
@@ -425,7 +428,10 @@ uint8_t printer_send(const uint8_t* bytes, std::size_t count, std::size_t& sent)
 
 void printer_abandon() {
     switch (printer.kind) {
-    case PrinterConfig::Kind::pipe: printer.job.clear(); break;
+    case PrinterConfig::Kind::pipe:
+        printer.job.clear();
+        printer.job_failed = false;
+        break;
     case PrinterConfig::Kind::pdf: printer.pdf = printer.pdf_written; break;
     case PrinterConfig::Kind::none: break;
     default: printer.eject = printer.eject || printer.page_open; printer.page_open = false; break;
@@ -457,7 +463,8 @@ void printer_close() {
         printer.pdf.pages().size() != printer.pdf_written.pages().size()) {
         if (write_pdf(printer.pdf)) printer.pdf_written = printer.pdf;
     }
-    if (printer.kind == PrinterConfig::Kind::pipe && !printer.job.empty()) {
+    // (A page whose command failed, and whose box was never answered, is not sent again.)
+    if (printer.kind == PrinterConfig::Kind::pipe && !printer.job.empty() && !printer.job_failed) {
         const std::string job = printer.job;
         printer.job.clear();
         if (run_command(job) == printer_ok) notice("sent to " + (printer.shown.empty() ? "the print command" : printer.shown));
@@ -469,6 +476,8 @@ void printer_close() {
     }
     printer.running.clear();
     printer.late_failure.clear();
+    printer.job.clear();
+    printer.job_failed = false;
     printer.close_file();
 }
 
@@ -479,6 +488,7 @@ void printer_reset() {
     printer.pdf_file.clear();
     printer.page_open = printer.eject = false;
     printer.job.clear();
+    printer.job_failed = false;
     const Config& config = machine_config();
     printer.kind = config.printer.kind;
     printer.target = config.printer.target;

@@ -193,4 +193,17 @@ TEST_F(PrinterCommand, APageWithoutItsFormFeedGoesOutAtTheEnd) {
     EXPECT_EQ(read_host(out), "     unfinished\n\r");
 }
 
+// The program ending while the box of a failed page is up (the window closed) does not
+// hand that page to the command once more.
+TEST_F(PrinterCommand, AFailedPageIsNotSentAgainAtTheEnd) {
+    const fs::path runs = root / "runs";
+    boot_with("echo run >> '" + runs.string() + "'; cat > /dev/null; exit 1");
+    box.answer = [] {
+        pc::printer_close();   // what the end of the program does
+        return 3;
+    };
+    EXPECT_EQ(print("     page\f"), dos::fail_on_int24);
+    EXPECT_EQ(read_host(runs), "run\n");
+}
+
 } // namespace
