@@ -125,14 +125,19 @@ bool write_pdf(const PdfPrinter& pages) {
     if (printer.pdf_file.empty()) printer.pdf_file = free_pdf_name(printer.target);
     const std::string doc = pages.document();
     const std::string temp = printer.pdf_file + ".part";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(doc.data(), 1, doc.size(), f) == doc.size();
-    if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), printer.pdf_file.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
+    // A signal that ends the program waits until the document is in place or gone.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&ending, sig);
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    bool ok = false;
+    if (std::FILE* f = std::fopen(temp.c_str(), "wb")) {
+        ok = std::fwrite(doc.data(), 1, doc.size(), f) == doc.size();
+        ok = std::fclose(f) == 0 && ok && std::rename(temp.c_str(), printer.pdf_file.c_str()) == 0;
+        if (!ok) std::remove(temp.c_str());
     }
-    return true;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return ok;
 }
 
 // ---- a print command -------------------------------------------------------------
