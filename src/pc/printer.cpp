@@ -220,7 +220,7 @@ pid_t start_command(int input, std::FILE* output) {
 
 // Hands the print-out to the command: printer_ok once it has taken it (and, when it ends
 // soon, ended well), printer_write_fault when it failed (a critical error the user may
-// retry), printer_gave_up when it took nothing within the limit (it is stopped).
+// retry), printer_gave_up when it did not take it within the limit (it is stopped).
 uint8_t run_command(const std::string& bytes) {
     std::fflush(nullptr);   // the command must not inherit buffered output twice
     int pipe_ends[2];
@@ -273,8 +273,8 @@ uint8_t run_command(const std::string& bytes) {
         kill_command(pid);
         char seconds[16];
         std::snprintf(seconds, sizeof seconds, "%g", limits.take_ms / 1000.0);
-        notice("printing failed: the print command (" + command_name() + ") took nothing in " + seconds +
-               " seconds and was stopped");
+        notice("printing failed: the print command (" + command_name() + ") did not take the print-out in " +
+               seconds + " seconds and was stopped");
         std::fclose(output);
         return printer_gave_up;
     }

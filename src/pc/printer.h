@@ -20,7 +20,7 @@ constexpr uint8_t printer_ok = 0xFF;
 constexpr uint8_t printer_not_ready = 2;
 constexpr uint8_t printer_out_of_paper = 9;
 constexpr uint8_t printer_write_fault = 10;
-// Not a critical error: the printer gave the print-out up (a command that took nothing
+// Not a critical error: the printer gave the print-out up (a command that did not take it
 // within its limit); the write reports the bytes before it as all that went.
 constexpr uint8_t printer_gave_up = 0xFE;
 

@@ -154,7 +154,7 @@ TEST_F(PrinterCommand, ACommandThatTakesNothingIsStopped) {
     EXPECT_EQ(print(page, done), 0);
     EXPECT_EQ(done, page.size() - 1);   // the form feed was not taken
     EXPECT_EQ(box.shown, 0);
-    EXPECT_TRUE(told("took nothing in 0.4 seconds and was stopped"));
+    EXPECT_TRUE(told("did not take the print-out in 0.4 seconds and was stopped"));
     const pid_t pid = std::stoi(read_host(pid_file));
     EXPECT_NE(::kill(pid, 0), 0) << "the command still runs";
 }
