@@ -420,7 +420,7 @@ uint8_t printer_send(const uint8_t* bytes, std::size_t count, std::size_t& sent)
     if (printer.kind == PrinterConfig::Kind::none) {
         sent = count;
         for (std::size_t i = 0; i < count; ++i)
-            if (bytes[i] == form_feed) notice("not printed: the printer is none (--printer=none)");
+            if (bytes[i] == form_feed) notice("not printed (--printer=none)");
         return printer_ok;
     }
     if (count == 0) return printer_ok;
