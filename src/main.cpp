@@ -21,6 +21,7 @@
 #include "host/sdl_host.h"
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -96,6 +97,16 @@ int main(int argc, char** argv) {
     if (!options.calc_path.empty()) return workbook::calc_batch(options.calc_path);
     if (!options.report_path.empty()) return workbook::report_batch(options.report_path);
 
+    // Drive C: is the start directory unless --drive names another.
+    const bool c_named = std::any_of(options.machine.drives.begin(), options.machine.drives.end(),
+                                     [](const pc::DriveMount& d) { return d.letter == 'C'; });
+    if (!c_named) {
+        if (const auto problem = host::start_dir_problem()) {
+            std::fprintf(stderr, "nestplan: %s\n", problem->c_str());
+            return exit_cannot_start;
+        }
+    }
+
     const host::HostChoice choice = host::choose_host(options, window_host_built, host::display_present(),
                                                            host::terminal_present());
     std::vector<host::ScriptToken> script;
@@ -129,6 +140,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.snap_dir.empty() && !host::snap_dir_prepare(options.snap_dir, error)) {
+        std::fprintf(stderr, "nestplan: %s\n", error.c_str());
+        return exit_cannot_start;
+    }
     host::SnapWriter snaps(options.snap_dir);
     std::unique_ptr<host::Host> h;
     if (choice.kind == "headless") {

@@ -1,6 +1,7 @@
 #include "host/options.h"
 
 #include <charconv>
+#include <climits>
 #include <filesystem>
 #include <string_view>
 
@@ -23,7 +24,8 @@ constexpr const char* help_text =
     "                        time, keys from a script\n"
     "  --keys=SCRIPT         keys for the headless host, e.g. --keys='space wait=500 2 enter'\n"
     "  --keys-file=PATH      the same, read from a file\n"
-    "  --snap-dir=DIR        snaps (DIR/000.png and, in text modes, DIR/000.txt ...)\n"
+    "  --snap-dir=DIR        snaps (DIR/000.png and, in text modes, DIR/000.txt ...);\n"
+    "                        only the last folder of DIR is made\n"
     "  --trace=PATH          the trace of the screen graph\n"
     "  --font=PATH           console font (PSF1 or PSF2, may be gzipped)\n"
     "  --data=DIR            the directory that holds the data files\n"
@@ -37,7 +39,8 @@ constexpr const char* help_text =
     "  --drive=L=DIR[,ro]    drive L: shows DIR (default: C: is the current directory)\n"
     "  --printer=text:PATH|file:PATH|pdf:FILE|pipe:COMMAND|none   (default: the system's lp when\n"
     "                        CUPS has a default printer, else text:nestplan-print.txt;\n"
-    "                        a headless run always the text file)\n"
+    "                        a headless run always the text file); where each\n"
+    "                        print-out went is said on standard error and in the title\n"
     "  --fault=printer-offline|printer-paper|write-protect:L|dos-call:N:CODE\n"
     "                        dos-call: the N-th DOS call fails with CODE, one of\n"
     "                        not-found, access-denied, disk-full, write-protect,\n"
@@ -158,6 +161,18 @@ bool parse_fault(std::string_view v, pc::Faults& out) {
 } // namespace
 
 const char* options_help() { return help_text; }
+
+std::optional<std::string> start_dir_problem() {
+    std::error_code ec;
+    const auto dir = std::filesystem::current_path(ec);
+    // The C library may find a longer path than the system takes in one call; every
+    // file of the drive would then be out of reach.
+    if (ec == std::errc::filename_too_long || (!ec && dir.native().size() >= PATH_MAX))
+        return "the start directory's path is too long for the system (more than " + std::to_string(PATH_MAX - 1) +
+               " characters); start the program from a directory with a shorter path";
+    if (ec) return "the start directory cannot be read (" + ec.message() + ")";
+    return std::nullopt;
+}
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
     Options o;

@@ -37,6 +37,11 @@ struct Options {
 // the host's current directory unless --drive=C=DIR names another.
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 
+// Why the start directory cannot be drive C: (its path is longer than the system takes,
+// or it cannot be read), or nothing when it can. Asked only when C: is the start
+// directory.
+std::optional<std::string> start_dir_problem();
+
 // The text of --help.
 const char* options_help();
 

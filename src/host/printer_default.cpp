@@ -55,23 +55,30 @@ std::optional<std::string> command_output(const std::string& command) {
 
 } // namespace
 
-std::optional<std::string> cups_print_command(const std::string& path_list) {
+std::optional<pc::PrinterConfig> cups_printer(const std::string& path_list) {
     const std::string lp = find_program(path_list, "lp");
     const std::string lpstat = find_program(path_list, "lpstat");
     if (lp.empty() || lpstat.empty()) return std::nullopt;
     // The C locale keeps lpstat's answer in the words looked for here.
     const auto answer = command_output("LC_ALL=C " + shell_quoted(lpstat) + " -d 2>/dev/null");
-    if (!answer || answer->find("system default destination:") == std::string::npos) return std::nullopt;
-    return shell_quoted(lp) + " -s";   // -s: no "request id" line on our terminal
+    constexpr std::string_view said = "system default destination:";
+    const std::size_t at = answer ? answer->find(said) : std::string::npos;
+    if (at == std::string::npos) return std::nullopt;
+    std::string name = answer->substr(at + said.size());
+    name = name.substr(0, name.find('\n'));
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.erase(0, 1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
+    // -s: no "request id" line; the destination is told by the program itself.
+    return pc::PrinterConfig{pc::PrinterConfig::Kind::pipe, shell_quoted(lp) + " -s",
+                             name.empty() ? "the default printer" : "printer " + name};
 }
 
 pc::PrinterConfig default_printer(bool headless) {
     if (!headless) {
         const char* path = std::getenv("PATH");
-        if (auto command = cups_print_command(path ? path : ""))
-            return {pc::PrinterConfig::Kind::pipe, *command};
+        if (auto cups = cups_printer(path ? path : "")) return *cups;
     }
-    return {pc::PrinterConfig::Kind::text, default_print_file};
+    return {pc::PrinterConfig::Kind::text, default_print_file, ""};
 }
 
 } // namespace host

@@ -11,10 +11,10 @@ namespace host {
 
 constexpr const char* default_print_file = "nestplan-print.txt";
 
-// The print command for the CUPS default printer, looked up on `path_list` (a PATH
-// value): `lp` and `lpstat` must be there and `lpstat -d` must name a default
-// destination. Nothing when there is none.
-std::optional<std::string> cups_print_command(const std::string& path_list);
+// The CUPS default printer as a destination, looked up on `path_list` (a PATH value):
+// `lp` and `lpstat` must be there and `lpstat -d` must name a default destination. The
+// command is `lp -s`, the label "printer NAME". Nothing when there is none.
+std::optional<pc::PrinterConfig> cups_printer(const std::string& path_list);
 
 // The destination of a run without --printer.
 pc::PrinterConfig default_printer(bool headless);

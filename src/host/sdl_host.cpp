@@ -3,6 +3,7 @@
 #include "host/sdl_audio.h"
 #include "host/sdl_keys.h"
 #include "host/sdl_video.h"
+#include "host/title.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/video.h"
@@ -66,6 +67,11 @@ public:
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         std::fflush(stdout);
     }
+    // On standard error, and for a few seconds in the window's title.
+    void notice(std::string_view line) override {
+        Host::notice(line);
+        SDL_SetWindowTitle(video_.window(), title_.notice(line, now_us()).c_str());
+    }
 
 private:
     uint64_t real_us() const {
@@ -86,6 +92,7 @@ private:
 
     SdlLibrary sdl_;
     Options options_;
+    HostTitle title_{options_};
     std::chrono::steady_clock::time_point start_;
     uint64_t late_us_ = 0;             // how far the machine's clock runs behind the host's
     SdlVideo video_;
@@ -109,6 +116,7 @@ bool SdlHost::open(std::string& error) {
     // rather than the default 50.
     prctl(PR_SET_TIMERSLACK, timer_slack_ns, 0, 0, 0);
     if (!video_.open(options_.scale, options_.fullscreen, error)) return false;
+    SDL_SetWindowTitle(video_.window(), title_.base().c_str());
     SDL_StopTextInput();   // keys come from scancodes; no input method in between
     // A frame at most every refresh of the display, with a little slack so that the
     // machine's 60 Hz retraces each get theirs on a 60 Hz display.
@@ -135,7 +143,7 @@ void SdlHost::run_until(uint64_t deadline, bool stop_on_key) {
         const uint64_t now = now_us();
         show_if_due(now);
         if (now >= deadline) return;
-        const uint64_t wake = std::min(deadline, next_screen_change(now));
+        const uint64_t wake = std::min({deadline, next_screen_change(now), title_.until_us()});
         if (wake > now) wait_for_event(wake, !stop_on_key);
     }
 }
@@ -190,6 +198,7 @@ void SdlHost::poll_events(bool now) {
     last_poll_us_ = t;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    if (const auto title = title_.due(t)) SDL_SetWindowTitle(video_.window(), title->c_str());
 }
 
 void SdlHost::handle(const SDL_Event& e) {

@@ -55,13 +55,38 @@ std::string snap_text() {
     return out;
 }
 
+bool snap_dir_prepare(const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path(dir);
+    if (fs::is_directory(path, ec)) return true;
+    if (fs::exists(path, ec)) {
+        error = "--snap-dir=" + dir + " is not a folder";
+        return false;
+    }
+    fs::path normal = path.lexically_normal();
+    if (!normal.has_filename()) normal = normal.parent_path();   // "DIR/"
+    fs::path parent = normal.parent_path();
+    if (parent.empty()) parent = ".";
+    if (!fs::is_directory(parent, ec)) {
+        error = "--snap-dir=" + dir + ": the folder " + parent.string() +
+                " does not exist (only the last folder of the path is made)";
+        return false;
+    }
+    if (!fs::create_directory(path, ec) && !fs::is_directory(path)) {
+        error = "--snap-dir=" + dir + ": cannot make the folder (" + ec.message() + ")";
+        return false;
+    }
+    return true;
+}
+
 SnapWriter::SnapWriter(std::string dir) : dir_(std::move(dir)) {}
 
 bool SnapWriter::snap() {
     if (dir_.empty()) return true;
     const int n = next_++;
     std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
+    std::filesystem::create_directory(dir_, ec);   // the folder itself, never its parents
     pc::Frame frame;
     pc::video_render(frame, true);
     const std::string png = numbered(dir_, n, "png");

@@ -12,6 +12,11 @@ namespace host {
 // The text file of the current text screen (active page, as the BIOS data area says).
 std::string snap_text();
 
+// Makes the snap folder `dir` ready: an existing folder, or the last folder of the path
+// made in one that exists. False with `error` set otherwise (a typing mistake in a
+// parent folder must not make a tree of folders).
+bool snap_dir_prepare(const std::string& dir, std::string& error);
+
 class SnapWriter {
 public:
     explicit SnapWriter(std::string dir);   // empty: snaps are not written

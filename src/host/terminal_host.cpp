@@ -2,6 +2,7 @@
 
 #include "host/terminal_keys.h"
 #include "host/terminal_screen.h"
+#include "host/title.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/video.h"
@@ -10,8 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
@@ -31,6 +35,7 @@ constexpr uint64_t bell_interval_us = 250'000;   // refused keys in a row ring o
 struct SavedTerminal {
     bool active = false;
     termios attributes{};
+    volatile std::sig_atomic_t title_set = 0;   // the terminal's own title was saved (pushed)
 };
 SavedTerminal saved;
 volatile std::sig_atomic_t resized = 0;
@@ -50,11 +55,29 @@ void write_all(const char* data, std::size_t size) {
     }
 }
 
+constexpr char title_push[] = "\x1b[22;0t";   // xterm: save the title ...
+constexpr char title_pop[] = "\x1b[23;0t";    // ... and put it back
+
+// Shows `title` as the terminal's title (OSC 2); control characters of a directory's
+// name are not sent to the terminal. The terminal's own title is saved the first time.
+void show_title(std::string_view title) {
+    std::string out;
+    if (!saved.title_set) {
+        out = title_push;
+        saved.title_set = 1;
+    }
+    out += "\x1b]2;";
+    for (const char c : title) out += static_cast<uint8_t>(c) < 0x20 || c == 0x7F ? '?' : c;
+    out += '\x07';
+    write_all(out.data(), out.size());
+}
+
 // Async-signal-safe: only write and tcsetattr.
 void restore_terminal() {
     if (!saved.active) return;
     saved.active = false;
     write_all(leave_sequence, sizeof leave_sequence - 1);
+    if (saved.title_set) write_all(title_pop, sizeof title_pop - 1);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.attributes);
 }
 
@@ -80,10 +103,12 @@ TermColours colours_of_terminal() {
 class TerminalHost final : public Host {
 public:
     explicit TerminalHost(const Options& options)
-        : mute_(options.mute), colours_(colours_of_terminal()), start_(std::chrono::steady_clock::now()) {}
+        : mute_(options.mute), colours_(colours_of_terminal()), start_(std::chrono::steady_clock::now()),
+          title_(options) {}
     ~TerminalHost() override {
         restore_terminal();
         if (!console_.empty()) write_all(console_.data(), console_.size());
+        if (!notices_.empty()) std::fputs(notices_.c_str(), stderr);
     }
 
     bool open(std::string& error);
@@ -102,6 +127,13 @@ public:
     }
     // What the program writes to the DOS console is shown once the terminal is back.
     void console_out(std::string_view bytes) override { console_.append(bytes); }
+    // In the title for a few seconds; on standard error at once unless that is the
+    // terminal the screen is drawn on (then once the terminal is back).
+    void notice(std::string_view line) override {
+        if (saved.active) show_title(title_.notice(line, now_us()));
+        if (saved.active && isatty(STDERR_FILENO)) notices_ += "nestplan: " + std::string(line) + "\n";
+        else Host::notice(line);
+    }
     void trace(std::string_view line) override {
         // The error sound (effect 128) rings the bell; other sounds stay silent.
         if (!mute_ && line.starts_with("sound 128 ")) {
@@ -129,6 +161,8 @@ private:
     uint64_t next_frame_us_ = 0;
     uint64_t last_bell_us_ = 0;
     std::string console_;
+    HostTitle title_;
+    std::string notices_;   // for standard error once the terminal is back
 };
 
 bool TerminalHost::open(std::string& error) {
@@ -156,6 +190,7 @@ bool TerminalHost::open(std::string& error) {
     saved.active = true;
     std::atexit(restore_terminal);
     write_all(enter_sequence, sizeof enter_sequence - 1);
+    show_title(title_.base());
     // Short waits (the beam's retrace) must not overshoot by the kernel's default slack.
     prctl(PR_SET_TIMERSLACK, 50'000UL, 0, 0, 0);
     return true;
@@ -167,8 +202,9 @@ void TerminalHost::run_until(uint64_t deadline, bool stop_on_key) {
         if (stop_on_key && pc::keyboard_pending() > 0) return;
         uint64_t now = now_us();
         show_if_due(now);
+        if (const auto title = title_.due(now)) show_title(*title);
         if (now >= deadline) return;
-        uint64_t wake = deadline;
+        uint64_t wake = std::min(deadline, title_.until_us());
         const bool changed = force_ || resized || pc::video_changes() != cached_changes_;
         if (changed) wake = std::min(wake, std::max(now, next_frame_us_));
         if (decoder_.holding()) wake = std::min(wake, escape_since_us_ + escape_wait_us);

@@ -151,11 +151,18 @@ uint16_t write_printer(const uint8_t* bytes, uint16_t count, uint16_t& done) {
             done = count;
             return ok;
         }
+        if (code == printer_gave_up) {   // DOS sees a device that took fewer bytes
+            done = static_cast<uint16_t>(offset);
+            return ok;
+        }
         const uint16_t ax = ax_device | ax_writing | ax_fail_allowed | ax_retry_allowed | ax_ignore_allowed;
         switch (critical_error(code, ax, printer_device_header())) {
         case Answer::retry: continue;
         case Answer::ignore: done = count; return ok;
-        case Answer::fail: done = static_cast<uint16_t>(offset); return fail_on_int24;
+        case Answer::fail:
+            printer_abandon();
+            done = static_cast<uint16_t>(offset);
+            return fail_on_int24;
         }
     }
 }
@@ -306,6 +313,8 @@ uint16_t read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) {
 uint16_t write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done) {
     check_break();
     if (const Injected f = handle_fault(Op::write, handle, true); f.failed || f.short_write) {
+        // A print-out that a failed write cuts short is given up at the printer.
+        if (const OpenFile* o = lookup(handle); o && o->kind == Kind::printer) printer_abandon();
         done = 0;
         return f.error;
     }

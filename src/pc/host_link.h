@@ -4,6 +4,7 @@
 // render, text_cells).
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 namespace host {
@@ -43,6 +44,13 @@ public:
 
     // Bytes the program wrote to the DOS standard output (and error) device.
     virtual void console_out(std::string_view bytes) = 0;
+
+    // A line for the user about a device of the machine: where a print-out went, why
+    // printing failed. It goes to standard error; a host that can also shows it for a
+    // few seconds where the user looks (a window's title).
+    virtual void notice(std::string_view line) {
+        std::fprintf(stderr, "nestplan: %.*s\n", static_cast<int>(line.size()), line.data());
+    }
 
     // A line of the run's trace (`node N in P out R`, `end R`, `sound CODE COUNT`).
     virtual void trace(std::string_view line) { (void)line; }

@@ -8,6 +8,7 @@
 #include "pc/speaker.h"
 #include "pc/video.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace pc {
@@ -43,6 +44,11 @@ host::Host& machine_host() {
 
 void trace(const std::string& line) {
     if (machine.host) machine.host->trace(line);
+}
+
+void notice(const std::string& line) {
+    if (machine.host) machine.host->notice(line);
+    else std::fprintf(stderr, "nestplan: %s\n", line.c_str());
 }
 
 } // namespace pc

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host { class Host; }
@@ -22,6 +23,11 @@ struct PrinterConfig {
     // command for each page (a form feed ends the job).
     enum class Kind { file, pipe, none, text, pdf } kind = Kind::file;
     std::string target; // host file path (appended) or shell command
+    std::string label;  // what the user calls a pipe's printer ("printer LASER"); empty: the command
+
+    PrinterConfig() = default;
+    PrinterConfig(Kind k, std::string t, std::string l = {})
+        : kind(k), target(std::move(t)), label(std::move(l)) {}
 };
 
 // The failure of one DOS call (see pc::dos::set_call_fault).
@@ -62,5 +68,9 @@ host::Host& machine_host();
 
 // Writes a line of the run's trace to the host.
 void trace(const std::string& line);
+
+// Tells the user a line about a device through the host (Host::notice); on standard
+// error while no host is attached.
+void notice(const std::string& line);
 
 } // namespace pc

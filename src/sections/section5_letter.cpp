@@ -51,8 +51,7 @@ display::CellRecordPtr lay_out(const std::string& text, int& last) {
 
 void print_letter(const std::string& text) {
     if (workbook::printer_ready() != 1) return;
-    workbook::print_text(text);
-    workbook::print_char(form_feed);
+    workbook::print_out(text + static_cast<char>(form_feed));
 }
 
 } // namespace

@@ -18,13 +18,20 @@ namespace {
 
 void error_sound() { display::sound_effect(display::sound_error, 1); }
 
-// Whether `key` goes into the text as a character in this field.
-bool is_character(const Field& f, int key) {
-    if (key < 0 || key > 255) return false;
-    if (key >= '0' && key <= '9') return true;
-    if (f.text_flag != 0 && key >= 32 && key <= 126) return true;
-    if (key == '.' && fld_is_real(f.type)) return true;
-    return key == ',' && (f.flags & fld_commas);
+constexpr int keypad_character = 256;            // Alt + keypad code: 256 + the byte
+constexpr int cp437_first = 128, cp437_last = 254;  // the letters and signs beyond ASCII
+
+// The character that `key` puts into the text of this field, or -1 when it is none. A
+// text field also takes the characters of code page 437 beyond ASCII, which are typed
+// with Alt on the keypad (names such as "Muñoz"); 255 is a blank that looks like none.
+int character_of(const Field& f, int key) {
+    if (f.text_flag != 0 && key >= keypad_character + cp437_first && key <= keypad_character + cp437_last)
+        return key - keypad_character;
+    if (key < 0 || key > 255) return -1;
+    if (key >= '0' && key <= '9') return key;
+    if (f.text_flag != 0 && key >= 32 && key <= 126) return key;
+    if (key == '.' && fld_is_real(f.type)) return key;
+    return key == ',' && (f.flags & fld_commas) ? key : -1;
 }
 
 // The whole number the text starts with, leading spaces skipped.
@@ -152,7 +159,8 @@ int edit_line(const Field* table, int index, char* text, int16_t& cursor) {
             fld_cursor_shape();
             break;
         default: {
-            if (!is_character(f, key)) {
+            const int character = character_of(f, key);
+            if (character < 0) {
                 if (key_set_has(key)) done = true;
                 else error_sound();
                 break;
@@ -163,7 +171,7 @@ int edit_line(const Field* table, int index, char* text, int16_t& cursor) {
             if (insert_mode())   // the last cell's character is lost
                 std::memmove(work + pos + 1, work + pos, static_cast<std::size_t>(width - 1 - pos));
             if (static_cast<int>(std::strlen(work)) == width && pos == width - 1) error_sound();
-            work[pos] = static_cast<char>(key);
+            work[pos] = static_cast<char>(character);
             // The integer part of a real number stays within width - decimals - 1 digits.
             if (numeric && real && integer_part(work) >= std::pow(10.0, width - f.decimals - 1)) {
                 error_sound();

@@ -1,7 +1,8 @@
 #include "workbook/batch_load.h"
 
-#include "pc/host_link.h"
+#include "pc/dos.h"
 #include "pc/dos_names.h"
+#include "pc/host_link.h"
 #include "pc/machine.h"
 #include "workbook/record.h"
 #include "workbook/workbook_file.h"
@@ -36,20 +37,39 @@ private:
 
 BatchHost batch_host;   // outlives the run: the machine keeps a pointer to it
 
-// Open, check the signature, read the whole record; closed after every attempt.
+// Open for reading only (a batch run never writes, so a read-only workbook, or another
+// user's, is read as well as one's own), check the signature, read the whole record.
 const char* load(const std::string& dos_name) {
+    const std::string path = "C:\\" + dos_name;
+    uint16_t handle = 0;
+    const uint16_t err = pc::dos::open(path.c_str(), pc::dos::read_only, handle);
+    if (err == pc::dos::file_not_found || err == pc::dos::path_not_found) return "no such file";
+    if (err != pc::dos::ok) return "cannot be opened for reading";
+    const auto read_all = [handle](void* into, std::size_t n) {
+        uint16_t got = 0;
+        return pc::dos::read(handle, into, static_cast<uint16_t>(n), got) == pc::dos::ok && got == n;
+    };
     const char* why = nullptr;
-    switch (workbook_open(dos_name, workbook_signature)) {
-    case 0:
-        if (workbook_read(&record(), record_size) != 0) why = "shorter than a workbook file";
-        else if (!record_numbers_sound(record())) why = "damaged (a number that is not finite)";
-        break;
-    case 1: why = "not a workbook file (no \"CBOOK3\" signature)"; break;
-    case 3: why = "no such file"; break;
-    default: why = "cannot be opened for reading and writing, or shorter than a workbook file"; break;
-    }
-    workbook_close();
+    std::string found(workbook_signature.size(), '\0');
+    Workbook scratch;
+    if (!read_all(found.data(), found.size())) why = "shorter than a workbook file";
+    else if (found != workbook_signature) why = "not a workbook file (no \"CBOOK3\" signature)";
+    else if (!read_all(&scratch, record_size)) why = "shorter than a workbook file";
+    else if (!record_numbers_sound(scratch)) why = "damaged (a number that is not finite)";
+    else record() = scratch;
+    pc::dos::close(handle);
     return why;
+}
+
+// What a host path is when it is no file to read.
+std::optional<std::string> not_a_file(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    if (fs::is_regular_file(st)) return std::nullopt;
+    if (fs::is_directory(st)) return "a directory, not a workbook file";
+    if (fs::exists(st)) return "not a regular file (a device, a pipe or a socket)";
+    return "no such file";
 }
 
 } // namespace
@@ -60,7 +80,7 @@ std::optional<std::string> batch_load(const std::string& host_file) {
 
     std::error_code ec;
     fs::path file(host_file);
-    if (!fs::is_regular_file(file, ec)) return "no such file";
+    if (auto why = not_a_file(file)) return why;
     fs::path dir = fs::absolute(file, ec).parent_path();
     if (ec) return "no such file";
     std::string name = file.filename().string();

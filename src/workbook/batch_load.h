@@ -6,7 +6,8 @@
 
 namespace workbook {
 
-// Loads `host_file` the way the load screen does. Returns why it could not, or nothing.
+// Reads `host_file` into the record with the load screen's checks (signature, whole
+// record, sound numbers), opened for reading only. Returns why it could not, or nothing.
 std::optional<std::string> batch_load(const std::string& host_file);
 
 } // namespace workbook

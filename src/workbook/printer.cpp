@@ -18,6 +18,7 @@ constexpr char line_mark = '|';
 constexpr uint8_t box_line = 196;           // a horizontal box-drawing line ...
 constexpr uint8_t box_line_printed = '-';   // ... which the printer may not have
 constexpr int16_t flag_not_ready = 255;
+constexpr int16_t flag_given_up = 1;       // the critical-error box was answered with Esc
 
 constexpr int dialog_column = 20, dialog_row = 8, dialog_width = 40, dialog_height = 8;
 constexpr int dialog_save_bytes = 2 + 2 * dialog_width * dialog_height;   // 642
@@ -106,6 +107,20 @@ std::string printer_bytes(std::string_view text) {
 
 void print_text(std::string_view text) {
     for (const char c : printer_bytes(text)) print_char(static_cast<uint8_t>(c));
+}
+
+int print_out(std::string_view text) {
+    for (;;) {
+        print_text(text);
+        const int16_t flag = dos::printer_error_flag();
+        if (flag == 0) return 1;
+        if (flag == flag_given_up) return 0;   // Esc at the critical-error box: the user stopped it
+        // Cut short without a word so far: ask, as the printer question does.
+        do {
+            if (printer_dialog(1) != 'Y') return 0;
+            dos::printer_error_flag() = 0;
+        } while (printer_status() != 0);
+    }
 }
 
 } // namespace workbook

@@ -15,6 +15,13 @@ int print_char(int character);      // 'Y' while the error flag stays 0, else 'N
 void print_spaces(int count);
 void print_text(std::string_view text);
 
+// Prints a whole print-out (a text that ends with its form feed) once printer_ready has
+// allowed it. When an error cut it short and the user did not give it up at the
+// critical-error box (a device that took fewer bytes, a print command that failed where
+// no box was asked), the retry question follows, and a yes sends the whole print-out
+// again. 1 when it went out whole.
+int print_out(std::string_view text);
+
 // The bytes that print_text sends for `text` while the printer works.
 std::string printer_bytes(std::string_view text);
 

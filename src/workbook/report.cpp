@@ -126,7 +126,7 @@ std::string report_text() {
 
 int report_node(int) {
     const std::string text = report_text();
-    if (printer_ready()) print_text(text);
+    if (printer_ready()) print_out(text);
     if (text.size() >= report_capacity) pc::machine_exit(1);   // the buffer of the report is full
     return ' ';
 }

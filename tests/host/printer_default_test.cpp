@@ -20,21 +20,23 @@ TEST(PrinterDefault, CupsWithADefaultDestinationPrintsThroughLp) {
     test_support::TempDir bin("np-cups");
     script(bin, "lp", "cat > /dev/null");
     script(bin, "lpstat", "echo 'system default destination: office'");
-    const auto command = host::cups_print_command("/nonexistent:" + bin.path.string());
-    ASSERT_TRUE(command.has_value());
-    EXPECT_EQ(*command, "'" + (bin.path / "lp").string() + "' -s");
+    const auto cups = host::cups_printer("/nonexistent:" + bin.path.string());
+    ASSERT_TRUE(cups.has_value());
+    EXPECT_EQ(cups->kind, pc::PrinterConfig::Kind::pipe);
+    EXPECT_EQ(cups->target, "'" + (bin.path / "lp").string() + "' -s");
+    EXPECT_EQ(cups->label, "printer office");   // what the user is told a print-out went to
 }
 
 TEST(PrinterDefault, NoCupsOrNoDefaultDestinationMeansNone) {
     test_support::TempDir bin("np-cups");
-    EXPECT_FALSE(host::cups_print_command(bin.path.string()));   // neither program
+    EXPECT_FALSE(host::cups_printer(bin.path.string()));   // neither program
     script(bin, "lpstat", "echo 'no system default destination'");
-    EXPECT_FALSE(host::cups_print_command(bin.path.string()));   // lpstat without lp
+    EXPECT_FALSE(host::cups_printer(bin.path.string()));   // lpstat without lp
     script(bin, "lp", "cat > /dev/null");
-    EXPECT_FALSE(host::cups_print_command(bin.path.string()));   // no default printer
+    EXPECT_FALSE(host::cups_printer(bin.path.string()));   // no default printer
     script(bin, "lpstat", "echo 'system default destination: office'; exit 1");
-    EXPECT_FALSE(host::cups_print_command(bin.path.string()));   // the scheduler is not running
-    EXPECT_FALSE(host::cups_print_command(""));
+    EXPECT_FALSE(host::cups_printer(bin.path.string()));   // the scheduler is not running
+    EXPECT_FALSE(host::cups_printer(""));
 }
 
 TEST(PrinterDefault, AHeadlessRunPrintsToTheTextFile) {

@@ -116,3 +116,33 @@ TEST_F(SnapFiles, NoDirectoryNoFiles) {
     EXPECT_TRUE(snaps.snap());
     EXPECT_FALSE(fs::exists(dir_));
 }
+
+namespace {
+
+// Only the last folder of a snap path is made; a missing parent (a typing mistake) or a
+// file in the way is refused and nothing is made.
+TEST_F(SnapFiles, OnlyTheLastFolderIsMade) {
+    fs::create_directories(dir_ / "have");
+    std::ofstream(dir_ / "a-file") << "x";
+    const struct {
+        const char* path;
+        bool ready;
+        const char* words;
+    } cases[] = {
+        {"have", true, ""},
+        {"have/new", true, ""},
+        {"have/new2/", true, ""},
+        {"missing/deeper/snaps", false, "does not exist"},
+        {"a-file", false, "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::string path = (dir_ / c.path).string();
+        EXPECT_EQ(host::snap_dir_prepare(path, error), c.ready) << c.path;
+        EXPECT_EQ(fs::is_directory(path), c.ready) << c.path;
+        EXPECT_NE(error.find(c.words), std::string::npos) << error;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+} // namespace

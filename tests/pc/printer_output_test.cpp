@@ -2,8 +2,8 @@
 
 #include "pc/printer.h"
 
-#include <chrono>
-#include <thread>
+#include <functional>
+
 
 namespace dos = pc::dos;
 using namespace dos_test;
@@ -92,28 +92,6 @@ TEST_F(PrinterOutput, ToAPipeClosedAtTheReset) {
     EXPECT_EQ(read_host(out), "report\n\r\f");
 }
 
-int write_faults = 0;
-int count_and_fail(uint16_t error, uint16_t, const uint8_t*) {
-    if (error == 10) ++write_faults;
-    return 3;
-}
-
-TEST_F(PrinterOutput, APipeWhoseCommandGoesAwayIsAWriteFault) {
-    config.printer.kind = pc::PrinterConfig::Kind::pipe;
-    config.printer.target = "exec 0<&-; exit 0";   // stops reading at once
-    boot();
-    write_faults = 0;
-    dos::set_critical_handler(count_and_fail);
-    // The first bytes may still fit the pipe before the command has closed it.
-    uint16_t error = 0, done = 0;
-    for (int i = 0; i < 5000 && error == 0; ++i) {
-        error = dos::write(dos::prn_handle, "x", 1, done);
-        if (error == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(error, dos::fail_on_int24);
-    EXPECT_EQ(write_faults, 1);
-}
-
 TEST_F(PrinterOutput, NoPrinterSwallowsTheBytes) {
     config.printer.kind = pc::PrinterConfig::Kind::none;
     boot();
@@ -154,6 +132,79 @@ TEST_F(PrinterOutput, APdfDocumentOfTheRunsPrintOuts) {
     print(dos::prn_handle, "     Again\n\r\f");
     EXPECT_NE(read_host(root / "plan.pdf").find("/Count 2"), std::string::npos);
     EXPECT_NE(read_host(root / "plan-2.pdf").find("/Count 1"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+int pdf_box_shown = 0;
+std::function<int()> pdf_box_answer;
+int pdf_box(uint16_t, uint16_t, const uint8_t*) {
+    ++pdf_box_shown;
+    return pdf_box_answer();
+}
+
+// A PDF that cannot be written is a write fault of the form feed: Space writes the
+// document then (once the folder is there), Esc gives the print-out up, so that the next
+// one is the document's only page. No temporary file is left either way.
+TEST_F(PrinterOutput, APdfThatCouldNotBeWrittenIsWrittenAtTheRetry) {
+    const fs::path dir = root / "later";
+    config.printer = {pc::PrinterConfig::Kind::pdf, (dir / "r.pdf").string()};
+    boot();
+    pdf_box_shown = 0;
+    pdf_box_answer = [&dir] {
+        fs::create_directories(dir);   // the user makes the folder, then presses Space
+        return 1;
+    };
+    dos::set_critical_handler(pdf_box);
+    print(dos::prn_handle, "     Report\n\r\f");
+    EXPECT_EQ(pdf_box_shown, 1);
+    EXPECT_NE(read_host(dir / "r.pdf").find("/Count 1"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "r.pdf.part"));
+    EXPECT_EQ(host.notices.back(), "printed to " + (dir / "r.pdf").string());
+
+    fs::remove_all(dir);
+    boot();
+    pdf_box_answer = [] { return 3; };
+    dos::set_critical_handler(pdf_box);
+    const std::string given_up = "     Given up\n\r\f";
+    uint16_t done = 0;
+    EXPECT_EQ(dos::write(dos::prn_handle, given_up.data(), static_cast<uint16_t>(given_up.size()), done),
+              dos::fail_on_int24);
+    fs::create_directories(dir);
+    print(dos::prn_handle, "     Letter\n\r\f");
+    const std::string doc = read_host(dir / "r.pdf");
+    EXPECT_NE(doc.find("/Count 1"), std::string::npos);
+    EXPECT_NE(doc.find("Letter"), std::string::npos);
+    EXPECT_EQ(doc.find("Given up"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "r.pdf.part"));
+}
+
+// A file or text printer whose print-out was cut short ends that page before the next.
+TEST_F(PrinterOutput, APageCutShortIsEndedBeforeTheNextPrintOut) {
+    config.printer.kind = pc::PrinterConfig::Kind::text;
+    boot();
+    print(dos::prn_handle, "     cut");
+    pc::printer_abandon();
+    print(dos::prn_handle, "     next\f");
+    EXPECT_EQ(read_host(root / "printer.out"), "     cut\n     next\n");
+    EXPECT_EQ(host.notices.back(), "printed to " + (root / "printer.out").string());
+}
+
+// The letters of code page 437 beyond ASCII: a text printer writes them in UTF-8 for a
+// viewer, a file printer gets the bytes a 1992 printer would.
+TEST_F(PrinterOutput, LettersBeyondAsciiInTextAndFile) {
+    const std::string name = "Jos\x82 Mu\xA4oz, Montr\x82" "al\f";
+    config.printer.kind = pc::PrinterConfig::Kind::text;
+    boot();
+    print(dos::prn_handle, name);
+    EXPECT_EQ(read_host(root / "printer.out"), "José Muñoz, Montréal\n");
+    fs::remove(root / "printer.out");
+    config.printer.kind = pc::PrinterConfig::Kind::file;
+    boot();
+    print(dos::prn_handle, name);
+    EXPECT_EQ(read_host(root / "printer.out"), name);
 }
 
 } // namespace

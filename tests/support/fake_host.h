@@ -19,6 +19,7 @@ public:
     std::vector<std::pair<bool, uint32_t>> speaker_events;
     std::vector<std::string> traces;
     std::string console;
+    std::vector<std::string> notices;
     int idles = 0;
     int retraces = 0;
 
@@ -42,6 +43,7 @@ public:
     void retrace() override { ++retraces; }
     void console_out(std::string_view bytes) override { console.append(bytes); }
     void trace(std::string_view line) override { traces.emplace_back(line); }
+    void notice(std::string_view line) override { notices.emplace_back(line); }
 };
 
 // A fresh machine under `config` with `host` attached.

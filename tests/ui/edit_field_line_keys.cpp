@@ -82,7 +82,9 @@ const std::vector<KeyCase> key_cases = {
     {"a text of spaces keeps its first one", 10, "   ", 0, {}, " "},
     {"an empty text stays empty", 10, "", 0, {}, ""},
     {"a text field takes any printable character", 10, "", 0, {'-', ' ', '~', '$'}, "- ~$"},
-    {"keys of 256 and above are no characters", 10, "", 0, {256 + 'A', 'b'}, "b"},
+    {"keys of 256 and above are no characters", 10, "", 0, {256 + 'A', 256 + 255, 'b'}, "b"},
+    {"but a keypad character of code page 437 beyond ASCII is", 12, "", 0,
+     {'J', 'o', 's', 256 + 130, ' ', 'M', 'u', 256 + 164, 'o', 'z'}, "Jos\x82 Mu\xA4oz"},
 };
 
 TEST_F(EditLine, KeysOfTheTable) {

@@ -60,9 +60,10 @@ TEST_F(EditNumber, NumericFieldsRefuseWhatIsNoDigit) {
     ui::Field f = number_field(ui::fld_int, 5, 0, &value);
     const auto table = table_of({f});
     ui::key_set_add('b');
-    type({'1', 'a', '-', '.', ',', ' ', 'B'});   // B ends the edit: 'b' is allowed in either case
+    // A keypad letter beyond ASCII (256 + 130) is no digit either.
+    type({'1', 'a', '-', '.', ',', ' ', 256 + 130, 'B'});   // B ends the edit: 'b' is allowed in either case
     EXPECT_EQ(ui::edit_field(table.data(), 0), 'B');
-    EXPECT_EQ(error_sounds(), 5);
+    EXPECT_EQ(error_sounds(), 6);
     EXPECT_EQ(value, 1);
 }
 

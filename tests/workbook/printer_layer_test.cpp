@@ -205,4 +205,38 @@ TEST_F(PrinterLayer, SpaceAtTheBoxRetriesAndNothingIsLost) {
     EXPECT_EQ(printed(), "     ab\n\r     -\t\n\r     \fz");
 }
 
+// A print-out cut short where no box asked (a device that took fewer bytes) is not left
+// at that: the retry question follows, and a yes sends the whole print-out again, on a
+// page of its own after the one that was cut.
+TEST_F(PrinterLayer, APrintOutCutShortAsksAndAYesSendsItWhole) {
+    const std::string text = "ab|cd|\f";
+    const std::string whole = printer_bytes(text);
+    boot();
+    type({yes});
+    pc::dos::set_call_fault(4, pc::CallFault::disk_full);   // the fourth byte is not taken
+    EXPECT_EQ(print_out(text), 1);
+    ASSERT_EQ(host.at_key.size(), 1u);
+    EXPECT_EQ(dialog(0), retry_question);
+    EXPECT_EQ(dos::printer_error_flag(), 0);
+    EXPECT_EQ(printed(), whole.substr(0, 3) + "\f" + whole);
+
+    boot();
+    type({no});
+    pc::dos::set_call_fault(4, pc::CallFault::disk_full);
+    EXPECT_EQ(print_out(text), 0);
+    EXPECT_EQ(host.at_key.size(), 2u);
+    EXPECT_EQ(dos::printer_error_flag(), 255);   // the next print request asks again
+}
+
+// Esc at the critical-error box is the user's own stop: no question after it.
+TEST_F(PrinterLayer, EscAtTheBoxEndsThePrintOutWithoutAQuestion) {
+    boot();
+    pc::dos::set_printer_fault(false, true);
+    type({esc});
+    EXPECT_EQ(print_out("ab|\f"), 0);
+    ASSERT_EQ(host.at_key.size(), 1u);   // the box alone
+    EXPECT_EQ(text_at(host.at_key[0], 9, 27, 22), "Out of paper error    ");
+    EXPECT_EQ(dos::printer_error_flag(), 1);
+}
+
 } // namespace

@@ -30,8 +30,8 @@ ProgramRun run_program(const test_support::TempDir& dir, const std::string& argu
     return {WEXITSTATUS(status), std::string(out.begin(), out.end()), std::string(err.begin(), err.end())};
 }
 
-TEST(ReportBatch, WritesThePrintedBytesOfASavedWorkbook) {
-    test_support::TempDir dir("np-report");
+// A saved workbook of a few answers, and the report bytes it prints in this process.
+std::string write_sample(const test_support::TempDir& dir, const char* name) {
     record_state_reset();
     workbook_reset();
     Workbook& w = record();
@@ -44,11 +44,16 @@ TEST(ReportBatch, WritesThePrintedBytesOfASavedWorkbook) {
     test_support::Bytes file = test_support::bytes_of("CBOOK3");
     const auto* raw = reinterpret_cast<const uint8_t*>(&saved);
     file.insert(file.end(), raw, raw + sizeof saved);
-    dir.write("PLAN.CLV", file);
-
+    dir.write(name, file);
     const std::string expected = printer_bytes(report_text());   // the same record in this process
     pc::fpu_disarm_traps();
     calculation_reset();
+    return expected;
+}
+
+TEST(ReportBatch, WritesThePrintedBytesOfASavedWorkbook) {
+    test_support::TempDir dir("np-report");
+    const std::string expected = write_sample(dir, "PLAN.CLV");
     const ProgramRun r = run_program(dir, "--report=" + (dir.path / "PLAN.CLV").string());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -56,6 +61,22 @@ TEST(ReportBatch, WritesThePrintedBytesOfASavedWorkbook) {
     EXPECT_NE(r.out.find("\n\r     Current Annual Gross Income:\t\t\t$     52,000.00\n\r"), std::string::npos);
     EXPECT_TRUE(r.out.ends_with("\f"));
     EXPECT_FALSE(std::filesystem::exists(dir.path / "nestplan-print.txt"));
+}
+
+// A batch run only reads: a workbook the user may not write (read-only, another user's)
+// is reported like any other, and stays as it was.
+TEST(ReportBatch, AReadOnlyWorkbookIsRead) {
+    test_support::TempDir dir("np-report");
+    const std::string expected = write_sample(dir, "KEPT.CLV");
+    const auto file = dir.path / "KEPT.CLV";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    const ProgramRun r = run_program(dir, "--report=" + file.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+    const ProgramRun calc = run_program(dir, "--calc=" + file.string());
+    EXPECT_EQ(calc.status, 0) << calc.err;
+    EXPECT_NE(calc.out.find("\"lump_sum\""), std::string::npos);
 }
 
 TEST(ReportBatch, RefusesWhatIsNoWorkbook) {
@@ -68,8 +89,18 @@ TEST(ReportBatch, RefusesWhatIsNoWorkbook) {
         EXPECT_EQ(r.out, "") << name;
         EXPECT_NE(r.err.find("--report: " + path + ": "), std::string::npos) << r.err;
     }
-    EXPECT_NE(run_program(dir, "--report=" + (dir.path / "NOTES.CLV").string()).err.find("not a workbook file"),
-              std::string::npos);
+    // Each refusal says what the path is.
+    const std::pair<std::string, const char*> said[] = {
+        {(dir.path / "NOTES.CLV").string(), "not a workbook file"},
+        {(dir.path / "MISSING.CLV").string(), "no such file"},
+        {dir.path.string(), "a directory, not a workbook file"},
+        {"/dev/null", "not a regular file"},
+    };
+    for (const auto& [path, words] : said) {
+        const ProgramRun r = run_program(dir, "--report=" + path);
+        EXPECT_EQ(r.status, 1) << path;
+        EXPECT_NE(r.err.find(words), std::string::npos) << r.err;
+    }
 }
 
 } // namespace
