@@ -6,6 +6,7 @@
 #include "ui/scroll_view.h"
 #include "workbook/escape_dialog.h"
 #include "workbook/save_dialog.h"
+#include "workbook/text_boxes.h"
 
 #include <initializer_list>
 
@@ -14,7 +15,6 @@ namespace workbook {
 namespace {
 
 constexpr uint8_t comment_attribute = 0xF0, bar_attribute = 0xCF;
-constexpr int comment_lines = 100;
 
 bool viewer_open = false;
 

@@ -12,6 +12,7 @@
 #include "ui/scroll_view.h"
 #include "workbook/question_check.h"
 #include "workbook/question_keys.h"
+#include "workbook/text_boxes.h"
 
 #include <cctype>
 #include <initializer_list>
@@ -25,7 +26,6 @@ constexpr int first_pause_ms = 500, next_pause_ms = 250, info_pause_ms = 500;
 constexpr int shadow = 1;
 constexpr ui::Box prompt_rows{0, 23, 80, 2};
 constexpr uint8_t help_attribute = 0x80, bar_attribute = 0xCF;
-constexpr int info_lines = 100;
 
 void step_pause(bool first) { ui::key_pause(first ? first_pause_ms : next_pause_ms); }
 

@@ -13,6 +13,7 @@
 #include "workbook/question_keys.h"
 #include "workbook/question_screen.h"
 #include "workbook/record.h"
+#include "workbook/text_boxes.h"
 
 #include <initializer_list>
 
@@ -124,7 +125,7 @@ int workbook_select_dir(int) {
 int workbook_help(int) {
     display::display_switch(text_mode);
     display::tcp_show(workbook_background, 0, display::tcp_plain);
-    return info_screen({2, 3, 74, 17}, "t2-2-1-f1", "scrl-copy-ui", true);
+    return info_screen(workbook_help_box, "t2-2-1-f1", "scrl-copy-ui", true);
 }
 
 int workbook_loaded_menu(int) {

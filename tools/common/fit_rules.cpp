@@ -1,0 +1,151 @@
+// The places the program's screens give their text nodes, for the fit check. The boxes
+// are the screens' own constants; the steps before a node are those of the screen (the
+// set-up nodes it runs and the text state it sets), written here as the screen does them.
+#include "common/fit_check.h"
+
+#include "text/cmdproc.h"
+#include "text/graphics_text.h"
+#include "text/text_mode.h"
+#include "ui/scroll_view.h"
+#include "workbook/question_screen.h"
+#include "workbook/text_boxes.h"
+
+namespace tools {
+
+namespace {
+
+using ui::Box;
+
+constexpr Box inside(const Box& b) {
+    return {static_cast<int16_t>(b.x + 1), static_cast<int16_t>(b.y + 1), static_cast<int16_t>(b.width - 2),
+            static_cast<int16_t>(b.height - 2)};
+}
+
+text::TextModeState& pen() { return text::txt_state(); }
+
+// A question in its panel: the question's set-up nodes, then the node.
+FitPlace question(const workbook::QuestionBoxes& boxes, const char* which) {
+    FitPlace p;
+    p.area = inside(boxes.question);
+    p.screen = std::string("the question panel of ") + which;
+    p.before = [] {
+        text::show_node("t2-question-str");
+        text::show_node("t2-question-setup");
+    };
+    return p;
+}
+
+// A plain comment in its panel under the caption "WHY WE ASK".
+FitPlace comment(const workbook::QuestionBoxes& boxes, const char* which) {
+    FitPlace p;
+    p.area = inside(boxes.comment);
+    p.screen = std::string("the comment panel of ") + which;
+    const Box c = boxes.comment;
+    p.before = [c] {
+        pen().column = static_cast<int16_t>(c.x + 2);
+        pen().row = static_cast<int16_t>(c.y - 1);
+        text::show_node("t2-comment-str");
+        pen().row = static_cast<int16_t>(c.y + 1);
+        text::show_node("t2-comment-setup");
+    };
+    return p;
+}
+
+// A scrolling text: the view of `box` (the comment viewer and the scrolling info screens
+// open it 4 columns narrower than the panel), with its scroll bar.
+FitPlace scrolling(const Box& box, int rows, uint8_t attribute, const char* screen) {
+    FitPlace p;
+    p.mode = FitMode::text_scroll;
+    p.shown_width = ui::scroll_shown_width(box.width - 4, true);
+    p.buffer_rows = rows;
+    p.area = {0, 0, static_cast<int16_t>(p.shown_width), static_cast<int16_t>(rows)};
+    p.attribute = attribute;
+    p.screen = screen;
+    return p;
+}
+
+// As node_in_box runs a node: flowed from the box's row `first_row`, two columns in from
+// each side of the frame.
+FitPlace in_box(const Box& box, int first_row, uint8_t attribute, const char* screen) {
+    FitPlace p;
+    p.area = inside(box);
+    p.screen = screen;
+    p.before = [box, first_row, attribute] {
+        text::TextModeState& t = pen();
+        t.left_margin = static_cast<int16_t>(box.x + 2);
+        t.right_margin = static_cast<int16_t>(box.x + box.width - 2);
+        t.column = t.left_margin;
+        t.row = static_cast<int16_t>(box.y + first_row);
+        t.attribute = attribute;
+        t.typing_pause = 0;
+        t.flags = 0;
+        t.line_gap = 0;
+        t.char_gap = 0;
+        t.indent_column = 0;
+        text::gfx_state().layout_type = text::layout_paragraph;
+    };
+    return p;
+}
+
+// An info screen that is not scrolled: the node in the panel, 4 columns in, from its
+// first row inside.
+FitPlace info(const Box& box, const char* screen) {
+    FitPlace p;
+    p.area = inside(box);
+    p.screen = screen;
+    p.before = [box] {
+        text::TextModeState& t = pen();
+        t.left_margin = t.column = static_cast<int16_t>(box.x + 4);
+        t.right_margin = static_cast<int16_t>(box.x + box.width - 4);
+        t.row = static_cast<int16_t>(box.y + 1);
+        t.attribute = workbook::panel_attribute;
+    };
+    return p;
+}
+
+// A panel whose node places its own text.
+FitPlace panel(const Box& box, const char* screen) {
+    FitPlace p;
+    p.area = inside(box);
+    p.screen = screen;
+    return p;
+}
+
+} // namespace
+
+std::vector<FitRule> fit_rules() {
+    using namespace workbook;
+    std::vector<FitRule> r;
+    const std::string wb = "calvo2.res";
+
+    // The questions and their comments.
+    r.push_back({wb, "t2-2.2-12b.*-quest", question(expense_boxes, "an expense item")});
+    r.push_back({wb, "t2-2.2-12-quest", question(choice_boxes, "question 12")});
+    r.push_back({wb, "t2-2.2-*-quest", question(single_boxes, "a question")});
+    for (const char* scrolled : {"t2-2.2-1-cmt", "t2-2.2-9-cmt", "t2-2.2-13-cmt", "t2-2.2-20-cmt"})
+        r.push_back({wb, scrolled,
+                     scrolling(single_boxes.comment, comment_lines, panel_attribute, "the comment viewer")});
+    r.push_back({wb, "t2-2.2-12b.*-cmt", comment(expense_boxes, "an expense item")});
+    r.push_back({wb, "t2-2.2-12-cmt", comment(choice_boxes, "question 12")});
+    r.push_back({wb, "t2-2.2-*-cmt", comment(single_boxes, "a question")});
+
+    // Messages and the dialogs' questions.
+    for (const char* message : {"t2-bad-*", "t2-lost-precision-*", "t2-save-old", "t2-save-err*", "t2-no-workbooks",
+                                "t2-path-err", "t2-need-file", "t2-undone-workbook"})
+        r.push_back({wb, message, in_box(message_area, 1, message_attribute, "the message box")});
+    for (const char* question : {"save_prompt", "esc_prompt"})
+        r.push_back({wb, question, in_box(choice_area, 1, 0x0F, "the dialog box")});
+    for (const char* title : {"t2-select-dir", "t2-save-name", "t2-save-hdr"})
+        r.push_back({wb, title, in_box(dialog_area, 1, 0x0F, "the directory dialog")});
+
+    // The info screens and the results' help.
+    r.push_back({wb, "t2-2-1-f1", scrolling(workbook_help_box, info_lines, panel_attribute, "the workbook's help")});
+    r.push_back({wb, "t2-4-foot", scrolling(footnote_box, info_lines, panel_attribute, "the note on the method")});
+    r.push_back({wb, "t2-2.2-12B", info(items_intro_box, "the panel of the itemized expenses")});
+    r.push_back({wb, "security-foot", info(security_foot_box, "the Social Security footnote")});
+    r.push_back({wb, "t2-4-opt", info(options_box, "the panel of the options")});
+    r.push_back({wb, "t2-5", panel(spreadsheet_help_panel, "the spreadsheet's help panel")});
+    return r;
+}
+
+} // namespace tools
