@@ -129,9 +129,10 @@ std::string describe(const FitPlace& place, const Stray& s) {
 // area as it runs, so that the first line that passes it is named.
 class Layout {
 public:
-    Layout(const FitPlace& place) : place_(place) {}
+    explicit Layout(FitPlace place) : place_(std::move(place)) {}
 
     void start() {
+        if (place_.measure) place_.measure(place_.area);
         switch (place_.mode) {
         case FitMode::text:
             display::display_switch(text_mode);
@@ -182,6 +183,7 @@ public:
     }
 
     ~Layout() { text::set_text_target_cells(nullptr); }
+    const FitPlace& place() const { return place_; }
 
 private:
     // The scrolling view's buffer, wider and taller than the view's own, so that what
@@ -215,7 +217,7 @@ private:
         return std::vector<uint8_t>(buffer_->cells(), buffer_->cells() + buffer_->cells_size);
     }
 
-    const FitPlace& place_;
+    FitPlace place_;
     display::CellRecordPtr buffer_;
     std::vector<uint8_t> before_;
 };
@@ -276,13 +278,22 @@ std::vector<std::string> text_source_check(const SourceNode& node) {
         while (k < lines.size() && !lines[k].text.empty() && lines[k].text[0] == '#') ++k;
         return k;
     };
+    // A text that puts two spaces after its sentences inside its lines reads the same
+    // at its line ends; only one that puts one space is mended there.
+    bool two_spaced = false;
+    for (const NodeLine& l : lines)
+        if (text_line(l.text))
+            for (std::size_t i = 0; i + 3 < l.text.size() && !two_spaced; ++i)
+                two_spaced = (l.text[i] == '.' || l.text[i] == ';' || l.text[i] == '?') && l.text[i + 1] == ' ' &&
+                             l.text[i + 2] == ' ' && l.text[i + 3] != ' ';
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::string& t = lines[k].text;
         if (!text_line(t)) continue;
         const std::size_t next = next_from(k + 1);
         const char last = t.back();
         // (Before a line that begins with a break the spaces end a row and are not seen.)
-        if ((last == '.' || last == ';' || last == '?') && next < lines.size() && text_line(lines[next].text) &&
+        if (!two_spaced && (last == '.' || last == ';' || last == '?') && next < lines.size() &&
+            text_line(lines[next].text) &&
             lines[next].text[0] != '|')
             problems.push_back(where(lines[k]) + "the line ends with \"" + last +
                                "\" and the next runs on: the screen shows two spaces there; end the line "
@@ -327,18 +338,19 @@ std::vector<std::string> fit_check(const std::filesystem::path& data_dir,
                 data::use_res_file(file == "funds.res" ? "calvo.res" : file.c_str());
                 Layout layout(place);
                 layout.start();
+                const FitPlace& shown = layout.place();
                 if (place.draw) {
                     const Stray s = (place.draw(node), layout.stray());
                     if (s.found)
                         problem = node.file + ":" + std::to_string(node.line) + ": node " + node.name + ": " +
-                                  describe(place, s);
+                                  describe(shown, s);
                     return;
                 }
                 for (const NodeLine& l : node.lines) {
                     const Stray s = layout.run(l.text);
                     if (s.found) {
                         problem = l.file + ":" + std::to_string(l.line) + ": node " + node.name + ": " +
-                                  describe(place, s);
+                                  describe(shown, s);
                         return;
                     }
                 }

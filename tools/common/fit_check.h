@@ -57,6 +57,9 @@ struct FitPlace {
     // The screen's own steps before the node: the text state it sets, the set-up nodes
     // it runs. Called with the node's resource file loaded and the display mode set.
     std::function<void()> before;
+    // Where the area depends on the data set (a picture that ends it): sets it, called
+    // first, with the archive open.
+    std::function<void(ui::Box& area)> measure;
     // Where the screen draws the text itself rather than running the node's lines (the
     // fund descriptions): called once; what it writes is laid to the node's header line.
     std::function<void(const SourceNode&)> draw;

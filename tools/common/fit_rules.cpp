@@ -3,9 +3,16 @@
 // set-up nodes it runs and the text state it sets), written here as the screen does them.
 #include "common/fit_check.h"
 
+#include <cstdio>
+
+#include "display/cell_picture.h"
+#include "sections/section5_fund_list.h"
+#include "sections/section5_fund_table.h"
+#include "sections/section5_page.h"
 #include "text/cmdproc.h"
 #include "text/graphics_text.h"
 #include "text/text_mode.h"
+#include "ui/nav_overlay.h"
 #include "ui/scroll_view.h"
 #include "workbook/question_screen.h"
 #include "workbook/text_boxes.h"
@@ -111,6 +118,48 @@ FitPlace panel(const Box& box, const char* screen) {
     return p;
 }
 
+// The text overlay's description of a section: cleared from the panel's row under the
+// title down to the picture of the section icons.
+FitPlace overlay_description() {
+    FitPlace p;
+    p.area = {ui::nav_text_description_x, ui::nav_text_description_y, ui::nav_text_description_width, 0};
+    p.screen = "the overlay's description area";
+    p.measure = [](Box& area) {
+        const display::CellRecordPtr base(display::tcp_load("navbase.tcl"));
+        area.height = static_cast<int16_t>(base ? base->y() - area.y : 0);
+    };
+    p.before = [] { text::show_node("nav-text-setup-menu"); };
+    return p;
+}
+
+// A fund's name and description in the description box, as the fund list flows them,
+// with the longer of the two ordering hints.
+FitPlace fund_description() {
+    using namespace sections;
+    FitPlace p;
+    p.area = inside(fund_description_box);
+    p.screen = "the fund description box";
+    p.before = [] { text::show_node("fund_description_setup"); };
+    p.draw = [](const SourceNode& node) {
+        int category = 0, fund = 0;
+        if (std::sscanf(node.name.c_str(), "fund-%d-%d", &category, &fund) != 2) return;
+        fund_texts_reset();
+        const auto flow = [](const std::string& s, uint8_t attribute) {
+            text::TextModeState& t = pen();
+            text::txt_flow(t.column, t.row, attribute, s.c_str(), static_cast<int>(s.size()), 0, nullptr);
+        };
+        const std::string hint = std::string(section5_order_hint).size() > std::string(portfolio_order_hint).size()
+                                     ? section5_order_hint
+                                     : portfolio_order_hint;
+        flow(fund_name(category - 1, fund - 1), tick_colour);
+        text::txt_newline();
+        text::txt_newline();
+        flow(sections::fund_description(category - 1, fund - 1), page_colour);
+        flow(hint, page_colour);
+    };
+    return p;
+}
+
 } // namespace
 
 std::vector<FitRule> fit_rules() {
@@ -145,6 +194,21 @@ std::vector<FitRule> fit_rules() {
     r.push_back({wb, "security-foot", info(security_foot_box, "the Social Security footnote")});
     r.push_back({wb, "t2-4-opt", info(options_box, "the panel of the options")});
     r.push_back({wb, "t2-5", panel(spreadsheet_help_panel, "the spreadsheet's help panel")});
+
+    // The text overlay: the sections' descriptions and the topic lists (the same shared
+    // nodes are in both resource files).
+    const std::string tu = "calvo.res";
+    r.push_back({tu, "nav-menu-*", overlay_description()});
+    FitPlace topics = panel(ui::nav_text_popup, "the overlay's topic list");
+    topics.before = [] { text::show_node("nav-text-section-menu"); };
+    r.push_back({tu, "nav-text-section*", topics});
+
+    // Section 5: its pages, the fund descriptions and the help of the fund list.
+    r.push_back({"funds.res", "fund-*", fund_description()});
+    r.push_back({tu, "t5-1", panel(sections::page_box, "the literature page")});
+    r.push_back({tu, "t5-2", panel(sections::page_box, "the literature page")});
+    r.push_back({tu, "t5-2-1", panel(sections::tall_page_box, "the sender's page")});
+    r.push_back({tu, "sec5_f3", panel(sections::fund_help_box, "the fund list's help")});
     return r;
 }
 
