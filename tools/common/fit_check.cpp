@@ -317,6 +317,37 @@ std::vector<std::string> text_source_check(const SourceNode& node) {
     return problems;
 }
 
+std::vector<std::string> graphics_source_check(const SourceNode& node) {
+    std::vector<std::string> problems;
+    for (const NodeLine& l : node.lines) {
+        if (!text_line(l.text)) continue;
+        const std::string& t = l.text;
+        for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+            if (t[i] != '\\') continue;
+            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i + 1])));
+            if (letter == 'c' || letter == 'x' || letter == 'y' || letter == 'p') {
+                std::size_t j = i + 2;
+                bool digits = false;
+                while (j < t.size() && (std::isdigit(static_cast<unsigned char>(t[j])) || t[j] == '-' || t[j] == '+'))
+                    digits |= std::isdigit(static_cast<unsigned char>(t[j++])) != 0;
+                std::size_t k = j;
+                while (k < t.size() && (t[k] == ' ' || t[k] == '|')) ++k;
+                // The next word then goes on with the argument when it begins like one.
+                const bool takes = k > j && k < t.size() &&
+                                   (std::isdigit(static_cast<unsigned char>(t[k])) ||
+                                    (!digits && (t[k] == '-' || t[k] == '+')));
+                if (takes)
+                    problems.push_back(l.file + ":" + std::to_string(l.line) + ": node " + node.name + ": \\" +
+                                       t[i + 1] +
+                                       " is followed by a blank, which the word flow passes by, and the next word "
+                                       "goes on with its argument; close it with a backslash");
+            }
+            ++i;   // the character after a backslash is never a new escape
+        }
+    }
+    return problems;
+}
+
 std::vector<std::string> fit_check(const std::filesystem::path& data_dir,
                                    const std::map<std::string, std::vector<ResSource>>& sources,
                                    const std::vector<FitRule>& rules) {
@@ -328,10 +359,8 @@ std::vector<std::string> fit_check(const std::filesystem::path& data_dir,
             if (!rule) continue;
             used[static_cast<std::size_t>(rule - rules.data())] = true;
             const FitPlace& place = rule->place;
-            if (place.mode != FitMode::graphics) {
-                const auto found = text_source_check(node);
-                problems.insert(problems.end(), found.begin(), found.end());
-            }
+            const auto found = place.mode == FitMode::graphics ? graphics_source_check(node) : text_source_check(node);
+            problems.insert(problems.end(), found.begin(), found.end());
             QuietHost host;
             std::string problem;
             const bool ran = with_program(data_dir, host, [&] {

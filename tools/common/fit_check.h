@@ -89,5 +89,9 @@ std::vector<std::string> fit_check(const std::filesystem::path& data_dir,
 
 // The two source rules of the text-mode engine, for one node shown in text mode.
 std::vector<std::string> text_source_check(const SourceNode& node);
+// The graphics engine's: an escape that takes an argument (\c, \x, \y, \p) and is followed
+// by a blank stays open into the next word, since the word flow hands blanks to no
+// escape; a next word that begins with a digit (or a sign) goes on with the argument.
+std::vector<std::string> graphics_source_check(const SourceNode& node);
 
 } // namespace tools

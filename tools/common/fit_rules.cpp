@@ -9,9 +9,11 @@
 #include "sections/section5_fund_list.h"
 #include "sections/section5_fund_table.h"
 #include "sections/section5_page.h"
+#include "sections/section1_topics.h"
 #include "text/cmdproc.h"
 #include "text/graphics_text.h"
 #include "text/text_mode.h"
+#include "text/text_windows.h"
 #include "ui/nav_overlay.h"
 #include "ui/scroll_view.h"
 #include "workbook/question_screen.h"
@@ -160,6 +162,28 @@ FitPlace fund_description() {
     return p;
 }
 
+// Graphics: the pixels a text may set.
+FitPlace pixels(const Box& area, const char* screen) {
+    FitPlace p;
+    p.mode = FitMode::graphics;
+    p.area = area;
+    p.screen = screen;
+    return p;
+}
+
+// The white inside of a framed graphics box (gfx_frame_box fills it 4 pixels in).
+constexpr Box framed(const Box& b) {
+    return {static_cast<int16_t>(b.x + 4), static_cast<int16_t>(b.y + 4), static_cast<int16_t>(b.width - 8),
+            static_cast<int16_t>(b.height - 8)};
+}
+
+// A box cut off above the prompt line's tab, one pixel clear of its top line.
+constexpr Box above_tab(const Box& b) {
+    return {b.x, b.y, b.width, static_cast<int16_t>(text::gfx_tab_top - 1 - b.y)};
+}
+
+constexpr Box whole_screen = {0, 0, 320, 200};
+
 } // namespace
 
 std::vector<FitRule> fit_rules() {
@@ -202,6 +226,29 @@ std::vector<FitRule> fit_rules() {
     FitPlace topics = panel(ui::nav_text_popup, "the overlay's topic list");
     topics.before = [] { text::show_node("nav-text-section-menu"); };
     r.push_back({tu, "nav-text-section*", topics});
+
+    // Section 1 (graphics): each page's text within what the screen clears before it
+    // draws there again, and clear of the prompt line; the call-outs and footnotes in
+    // their framed boxes.
+    using namespace sections;
+    r.push_back({tu, "sec1a_6", pixels(topic1_note_clear, "the first page of topic 1")});
+    r.push_back({tu, "sec1a_7", pixels(above_tab(topic1_page2_clear), "the first page of topic 1")});
+    r.push_back({tu, "sec1a_8", pixels(topic1_page2_clear, "the second page of topic 1")});
+    r.push_back({tu, "sec1a_9", pixels(above_tab(topic1_page2_clear), "the second page of topic 1")});
+    r.push_back({tu, "sec1a_f3", pixels(framed(topic1_help_box), "topic 1's footnote box")});
+    r.push_back({tu, "sec1b_1", pixels(topic2_text_clear, "the first page of topic 2")});
+    r.push_back({tu, "sec1b_2", pixels(above_tab(whole_screen), "the second page of topic 2")});
+    r.push_back({tu, "sec1b_f3", pixels(framed(topic2_help_box), "topic 2's footnote box")});
+    r.push_back({tu, "sec1c_1", pixels(above_tab(whole_screen), "the first page of topic 3")});
+    r.push_back({tu, "sec1c_2", pixels(above_tab(whole_screen), "the second page of topic 3")});
+    r.push_back({tu, "sec1c_f3", pixels(framed(topic3_help_box), "topic 3's footnote box")});
+    r.push_back({tu, "sec1d_1", pixels(above_tab(whole_screen), "topic 4")});
+    r.push_back({tu, "sec1d_2", pixels(above_tab(whole_screen), "topic 4")});
+    r.push_back({tu, "sec1d_space", pixels(framed(topic4_callout1), "the first call-out of topic 4")});
+    r.push_back({tu, "sec1d_space2", pixels(framed(topic4_callout1), "the first call-out of topic 4")});
+    r.push_back({tu, "sec1d_space3", pixels(framed(topic4_callout2), "the second call-out of topic 4")});
+    r.push_back({tu, "sec1d_space4", pixels(framed(topic4_callout2), "the second call-out of topic 4")});
+    r.push_back({tu, "sec1d_f3", pixels(framed(topic4_help_box), "topic 4's footnote box")});
 
     // Section 5: its pages, the fund descriptions and the help of the fund list.
     r.push_back({"funds.res", "fund-*", fund_description()});
