@@ -10,6 +10,11 @@
 #include "sections/section5_fund_table.h"
 #include "sections/section5_page.h"
 #include "sections/section1_topics.h"
+#include "sections/section3_pages.h"
+#include "sections/section3_screen.h"
+#include "sections/section3_topics.h"
+#include "sections/section4_pages.h"
+#include "sections/section_charts.h"
 #include "text/cmdproc.h"
 #include "text/graphics_text.h"
 #include "text/text_mode.h"
@@ -60,12 +65,11 @@ FitPlace comment(const workbook::QuestionBoxes& boxes, const char* which) {
     return p;
 }
 
-// A scrolling text: the view of `box` (the comment viewer and the scrolling info screens
-// open it 4 columns narrower than the panel), with its scroll bar.
-FitPlace scrolling(const Box& box, int rows, uint8_t attribute, const char* screen) {
+// A scrolling text in a view `view_width` columns wide, with its scroll bar.
+FitPlace scrolling(int view_width, int rows, uint8_t attribute, const char* screen) {
     FitPlace p;
     p.mode = FitMode::text_scroll;
-    p.shown_width = ui::scroll_shown_width(box.width - 4, true);
+    p.shown_width = ui::scroll_shown_width(view_width, true);
     p.buffer_rows = rows;
     p.area = {0, 0, static_cast<int16_t>(p.shown_width), static_cast<int16_t>(rows)};
     p.attribute = attribute;
@@ -98,6 +102,10 @@ FitPlace in_box(const Box& box, int first_row, uint8_t attribute, const char* sc
 
 // An info screen that is not scrolled: the node in the panel, 4 columns in, from its
 // first row inside.
+// The comment viewer and the scrolling info screens open their view 4 columns narrower
+// than the panel.
+constexpr int panel_view_width(const Box& panel) { return panel.width - 4; }
+
 FitPlace info(const Box& box, const char* screen) {
     FitPlace p;
     p.area = inside(box);
@@ -197,7 +205,7 @@ std::vector<FitRule> fit_rules() {
     r.push_back({wb, "t2-2.2-*-quest", question(single_boxes, "a question")});
     for (const char* scrolled : {"t2-2.2-1-cmt", "t2-2.2-9-cmt", "t2-2.2-13-cmt", "t2-2.2-20-cmt"})
         r.push_back({wb, scrolled,
-                     scrolling(single_boxes.comment, comment_lines, panel_attribute, "the comment viewer")});
+                     scrolling(panel_view_width(single_boxes.comment), comment_lines, panel_attribute, "the comment viewer")});
     r.push_back({wb, "t2-2.2-12b.*-cmt", comment(expense_boxes, "an expense item")});
     r.push_back({wb, "t2-2.2-12-cmt", comment(choice_boxes, "question 12")});
     r.push_back({wb, "t2-2.2-*-cmt", comment(single_boxes, "a question")});
@@ -212,8 +220,8 @@ std::vector<FitRule> fit_rules() {
         r.push_back({wb, title, in_box(dialog_area, 1, 0x0F, "the directory dialog")});
 
     // The info screens and the results' help.
-    r.push_back({wb, "t2-2-1-f1", scrolling(workbook_help_box, info_lines, panel_attribute, "the workbook's help")});
-    r.push_back({wb, "t2-4-foot", scrolling(footnote_box, info_lines, panel_attribute, "the note on the method")});
+    r.push_back({wb, "t2-2-1-f1", scrolling(panel_view_width(workbook_help_box), info_lines, panel_attribute, "the workbook's help")});
+    r.push_back({wb, "t2-4-foot", scrolling(panel_view_width(footnote_box), info_lines, panel_attribute, "the note on the method")});
     r.push_back({wb, "t2-2.2-12B", info(items_intro_box, "the panel of the itemized expenses")});
     r.push_back({wb, "security-foot", info(security_foot_box, "the Social Security footnote")});
     r.push_back({wb, "t2-4-opt", info(options_box, "the panel of the options")});
@@ -249,6 +257,22 @@ std::vector<FitRule> fit_rules() {
     r.push_back({tu, "sec1d_space3", pixels(framed(topic4_callout2), "the second call-out of topic 4")});
     r.push_back({tu, "sec1d_space4", pixels(framed(topic4_callout2), "the second call-out of topic 4")});
     r.push_back({tu, "sec1d_f3", pixels(framed(topic4_help_box), "topic 4's footnote box")});
+
+    // Sections 3 and 4 (text mode): the nodes in the panels their screens draw.
+    for (const char* page : {"t3-2-1", "t3-2-1.1", "t3-2-2", "t3-2-3", "T3-6-0", "T3-6-1", "T3-6-2", "T3-6-4-1",
+                             "T3-6-4-2"})
+        r.push_back({tu, page, panel(s3_main_panel, "section 3's main panel")});
+    for (const char* lower : {"t3-2-2.1", "t3-2-2.3", "t3-2-2.5", "T3-6-3", "T3-6-3-FOOTNOTE"})
+        r.push_back({tu, lower, panel(s3_lower_panel, "section 3's lower panel")});
+    r.push_back({tu, "t3-2-2.1f3", panel(s3_horizon_note_panel, "the time horizon's note")});
+    r.push_back({tu, "T3-5-INTRO", panel(s3_mix_intro_panel, "the sample mixes' panel")});
+    r.push_back({tu, "T3-5-FOOTNOTE", panel(s3_mix_note_panel, "the sample mixes' note")});
+    r.push_back({tu, "T3-6-4-3", scrolling(s3_checklist_view.width, s3_checklist_rows, 0xF0, "the fund checklist")});
+    for (const char* topic : {"t3-4-1", "t3-4-2", "t3-4-3"})
+        r.push_back({tu, topic, scrolling(topic_view_w, view_buffer_rows, 0xF0, "a chart topic's view")});
+    r.push_back({tu, "t4-4-2-1.1", scrolling(detail_view_w, view_buffer_rows, 0xF0, "a chart topic's detail")});
+    for (const char* page : {"t4-1-intro", "t4-2", "t4-3", "t4-4-1", "t4-4-1-2", "t4-4-1-3"})
+        r.push_back({tu, page, panel(section4_page_box, "section 4's page panel")});
 
     // Section 5: its pages, the fund descriptions and the help of the fund list.
     r.push_back({"funds.res", "fund-*", fund_description()});
