@@ -90,7 +90,7 @@ protected:
         std::vector<FitRule> out;
         for (const FitRule& r : fit_rules())
             if (r.pattern == "t2-2.2-*-cmt" || r.pattern == "t2-2.2-*-quest" || r.pattern == "sec1a_6" ||
-                r.pattern == "t2-2-1-f1" || r.pattern == "t2-bad-*")
+                r.pattern == "t2-2-1-f1" || r.pattern == "t2-bad-*" || (r.pattern == "*-ui" && r.file == "calvo2.res"))
                 out.push_back(r);
         return out;
     }();
@@ -118,6 +118,8 @@ TEST_F(FitLayout, TheLineThatPassesTheBoxIsNamed) {
         // A word longer than the question panel is wide runs past its right edge.
         {"*t2-2.2-3-quest\nAsk\n" + std::string(45, 'x') + "\n", "fixture.txt:3: node t2-2.2-3-quest",
          "runs past the right edge of the question panel"},
+        // A centred prompt wider than the screen: its ends fall off both sides.
+        {"*t2-2.2-ui\n" + std::string(84, 'p') + "\n", "fixture.txt:2: node t2-2.2-ui", "runs past the right edge"},
         // The scrolling help: only its width is fixed.
         {"*t2-2-1-f1\n" + eight_rows + eight_rows + std::string(70, 'y') + "\n", "fixture.txt:18: node t2-2-1-f1",
          "runs past the right edge of the workbook's help"},

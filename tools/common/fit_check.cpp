@@ -158,6 +158,9 @@ public:
     Stray stray() {
         const std::vector<uint8_t> now = state();
         Stray s;
+        // A text-mode pen past the screen's right edge wrote what no cell shows.
+        if (place_.mode == FitMode::text && text::txt_state().column > text_columns)
+            s = {true, text::txt_state().column - 1, text::txt_state().row, '?'};
         if (place_.mode == FitMode::graphics) {
             for (int y = 0; y < pixel_rows && !s.found; ++y)
                 for (int x = 0; x < pixel_columns && !s.found; ++x)

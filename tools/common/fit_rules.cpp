@@ -227,6 +227,11 @@ std::vector<FitRule> fit_rules() {
     r.push_back({wb, "t2-4-opt", info(options_box, "the panel of the options")});
     r.push_back({wb, "t2-5", panel(spreadsheet_help_panel, "the spreadsheet's help panel")});
 
+    // The text-mode prompt lines at the foot of the screen, after their set-up node.
+    FitPlace prompt = panel({-1, 22, 82, 4}, "the prompt rows");   // inside: rows 23 and 24
+    prompt.before = [] { text::show_node(text::setup_txt_ui_node); };
+    r.push_back({wb, "*-ui", prompt});
+
     // The text overlay: the sections' descriptions and the topic lists (the same shared
     // nodes are in both resource files).
     const std::string tu = "calvo.res";
@@ -273,6 +278,9 @@ std::vector<FitRule> fit_rules() {
     r.push_back({tu, "t4-4-2-1.1", scrolling(detail_view_w, view_buffer_rows, 0xF0, "a chart topic's detail")});
     for (const char* page : {"t4-1-intro", "t4-2", "t4-3", "t4-4-1", "t4-4-1-2", "t4-4-1-3"})
         r.push_back({tu, page, panel(section4_page_box, "section 4's page panel")});
+
+    for (const char* prompts : {"t3-*-ui", "t4-*-ui", "t5-*-ui", "mutualui", "prospui", "spaceui", "letter-ui"})
+        r.push_back({tu, prompts, prompt});
 
     // Section 5: its pages, the fund descriptions and the help of the fund list.
     r.push_back({"funds.res", "fund-*", fund_description()});
