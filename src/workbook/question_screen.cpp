@@ -185,6 +185,14 @@ int choice_screen(const QuestionBoxes& boxes, const QuestionText& text, int colu
     }
 }
 
+void info_text_state(const ui::Box& box) {
+    text::TextModeState& t = text::txt_state();
+    t.left_margin = t.column = static_cast<int16_t>(box.x + 4);
+    t.right_margin = static_cast<int16_t>(box.x + box.width - 4);
+    t.row = static_cast<int16_t>(box.y + 1);
+    t.attribute = panel_attribute;
+}
+
 int info_screen(const ui::Box& box, const char* node, const char* prompt, bool scroll) {
     display::CellRecordPtr under_box(ui::box_save(box, shadow));
     display::CellRecordPtr under_prompt(
@@ -194,15 +202,12 @@ int info_screen(const ui::Box& box, const char* node, const char* prompt, bool s
     int key;
     if (scroll) {
         for (int k : {key_pgup, key_pgdn, ui::key_up, ui::key_down}) ui::key_set_add(k);
-        key = ui::scroll_view(box.x + 3, box.y + 1, box.width - 4, box.height - 2, panel_attribute, info_lines, 0,
+        const ui::Box v = panel_view(box);
+        key = ui::scroll_view(v.x, v.y, v.width, v.height, panel_attribute, info_lines, 0,
                               prompt, help_attribute, node, nullptr, ui::viewer_scroll_bar, bar_attribute, 0);
     } else {
-        text::TextModeState& t = text::txt_state();
-        const text::TextModeState kept = t;
-        t.left_margin = t.column = static_cast<int16_t>(box.x + 4);
-        t.right_margin = static_cast<int16_t>(box.x + box.width - 4);
-        t.row = static_cast<int16_t>(box.y + 1);
-        t.attribute = panel_attribute;
+        const text::TextModeState kept = text::txt_state();
+        info_text_state(box);
         text::show_node(node);
         text::txt_state() = kept;
         prompt_line(prompt);

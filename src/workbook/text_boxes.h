@@ -14,6 +14,12 @@ constexpr uint8_t message_attribute = 15;
 inline constexpr ui::Box choice_area{19, 6, 40, 9};
 // The title of the directory and file-name dialog.
 inline constexpr ui::Box dialog_area{5, 10, 70, 8};
+// The scrolling view inside a panel (the comment viewer, the scrolling info screens):
+// three columns in from its left side, four narrower, inside its top and bottom rows.
+constexpr ui::Box panel_view(const ui::Box& b) {
+    return {static_cast<int16_t>(b.x + 3), static_cast<int16_t>(b.y + 1), static_cast<int16_t>(b.width - 4),
+            static_cast<int16_t>(b.height - 2)};
+}
 // Rows of a node scrolled in a question's comment viewer or in an info screen.
 constexpr int comment_lines = 100;
 constexpr int info_lines = 100;

@@ -21,6 +21,7 @@
 #include "text/text_windows.h"
 #include "ui/nav_overlay.h"
 #include "ui/scroll_view.h"
+#include "workbook/dialog_screen.h"
 #include "workbook/question_screen.h"
 #include "workbook/text_boxes.h"
 
@@ -83,40 +84,17 @@ FitPlace in_box(const Box& box, int first_row, uint8_t attribute, const char* sc
     FitPlace p;
     p.area = inside(box);
     p.screen = screen;
-    p.before = [box, first_row, attribute] {
-        text::TextModeState& t = pen();
-        t.left_margin = static_cast<int16_t>(box.x + 2);
-        t.right_margin = static_cast<int16_t>(box.x + box.width - 2);
-        t.column = t.left_margin;
-        t.row = static_cast<int16_t>(box.y + first_row);
-        t.attribute = attribute;
-        t.typing_pause = 0;
-        t.flags = 0;
-        t.line_gap = 0;
-        t.char_gap = 0;
-        t.indent_column = 0;
-        text::gfx_state().layout_type = text::layout_paragraph;
-    };
+    p.before = [box, first_row, attribute] { workbook::node_in_box_state(box, first_row, attribute); };
     return p;
 }
 
 // An info screen that is not scrolled: the node in the panel, 4 columns in, from its
 // first row inside.
-// The comment viewer and the scrolling info screens open their view 4 columns narrower
-// than the panel.
-constexpr int panel_view_width(const Box& panel) { return panel.width - 4; }
-
 FitPlace info(const Box& box, const char* screen) {
     FitPlace p;
     p.area = inside(box);
     p.screen = screen;
-    p.before = [box] {
-        text::TextModeState& t = pen();
-        t.left_margin = t.column = static_cast<int16_t>(box.x + 4);
-        t.right_margin = static_cast<int16_t>(box.x + box.width - 4);
-        t.row = static_cast<int16_t>(box.y + 1);
-        t.attribute = workbook::panel_attribute;
-    };
+    p.before = [box] { workbook::info_text_state(box); };
     return p;
 }
 
@@ -205,7 +183,7 @@ std::vector<FitRule> fit_rules() {
     r.push_back({wb, "t2-2.2-*-quest", question(single_boxes, "a question")});
     for (const char* scrolled : {"t2-2.2-1-cmt", "t2-2.2-9-cmt", "t2-2.2-13-cmt", "t2-2.2-20-cmt"})
         r.push_back({wb, scrolled,
-                     scrolling(panel_view_width(single_boxes.comment), comment_lines, panel_attribute, "the comment viewer")});
+                     scrolling(panel_view(single_boxes.comment).width, comment_lines, panel_attribute, "the comment viewer")});
     r.push_back({wb, "t2-2.2-12b.*-cmt", comment(expense_boxes, "an expense item")});
     r.push_back({wb, "t2-2.2-12-cmt", comment(choice_boxes, "question 12")});
     r.push_back({wb, "t2-2.2-*-cmt", comment(single_boxes, "a question")});
@@ -220,8 +198,8 @@ std::vector<FitRule> fit_rules() {
         r.push_back({wb, title, in_box(dialog_area, 1, 0x0F, "the directory dialog")});
 
     // The info screens and the results' help.
-    r.push_back({wb, "t2-2-1-f1", scrolling(panel_view_width(workbook_help_box), info_lines, panel_attribute, "the workbook's help")});
-    r.push_back({wb, "t2-4-foot", scrolling(panel_view_width(footnote_box), info_lines, panel_attribute, "the note on the method")});
+    r.push_back({wb, "t2-2-1-f1", scrolling(panel_view(workbook_help_box).width, info_lines, panel_attribute, "the workbook's help")});
+    r.push_back({wb, "t2-4-foot", scrolling(panel_view(footnote_box).width, info_lines, panel_attribute, "the note on the method")});
     r.push_back({wb, "t2-2.2-12B", info(items_intro_box, "the panel of the itemized expenses")});
     r.push_back({wb, "security-foot", info(security_foot_box, "the Social Security footnote")});
     r.push_back({wb, "t2-4-opt", info(options_box, "the panel of the options")});
