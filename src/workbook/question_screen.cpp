@@ -67,15 +67,11 @@ void draw_screen(const QuestionBoxes& boxes, const QuestionText& text, bool two_
     blank(c.x, c.y - 1, c.width + 2, c.height + 2);
     if (text.comment) {
         ui::panel_draw(c, panel_attribute, shadow);
-        text::TextModeState& t = text::txt_state();
-        t.column = static_cast<int16_t>(c.x + 2);
-        t.row = static_cast<int16_t>(c.y - 1);
-        text::show_node("t2-comment-str");
+        comment_caption(c);
         if (text.scrolling) {
             comment_viewer(-1, c, text.comment);
         } else {
-            text::txt_state().row = static_cast<int16_t>(c.y + 1);
-            text::show_node("t2-comment-setup");
+            comment_text_state(c);
             text::show_node(text.comment);
         }
     }
@@ -140,6 +136,18 @@ int edit_pair(const ui::Box& a, const QuestionDescriptor& q, int item) {
 }
 
 } // namespace
+
+void comment_caption(const ui::Box& c) {
+    text::TextModeState& t = text::txt_state();
+    t.column = static_cast<int16_t>(c.x + 2);
+    t.row = static_cast<int16_t>(c.y - 1);
+    text::show_node("t2-comment-str");
+}
+
+void comment_text_state(const ui::Box& c) {
+    text::txt_state().row = static_cast<int16_t>(c.y + 1);
+    text::show_node("t2-comment-setup");
+}
 
 void prompt_line(const char* node) {
     if (node) text::setup_txt_ui(node, prompt_bar_attribute, 0);

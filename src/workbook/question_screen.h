@@ -51,6 +51,11 @@ int info_screen(const ui::Box& box, const char* node, const char* prompt, bool s
 // The text state an info screen that does not scroll runs its node in.
 void info_text_state(const ui::Box& box);
 
+// The comment panel's caption above its top row, and the text state of a comment that
+// does not scroll (the content check lays comments out in it).
+void comment_caption(const ui::Box& comment);
+void comment_text_state(const ui::Box& comment);
+
 // The prompt bar from the node, and the prompt rows emptied again.
 void prompt_line(const char* node);
 void prompt_clear();

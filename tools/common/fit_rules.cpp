@@ -57,11 +57,8 @@ FitPlace comment(const workbook::QuestionBoxes& boxes, const char* which) {
     p.screen = std::string("the comment panel of ") + which;
     const Box c = boxes.comment;
     p.before = [c] {
-        pen().column = static_cast<int16_t>(c.x + 2);
-        pen().row = static_cast<int16_t>(c.y - 1);
-        text::show_node("t2-comment-str");
-        pen().row = static_cast<int16_t>(c.y + 1);
-        text::show_node("t2-comment-setup");
+        workbook::comment_caption(c);
+        workbook::comment_text_state(c);
     };
     return p;
 }
