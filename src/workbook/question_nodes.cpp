@@ -136,15 +136,12 @@ int items_intro() {
 
 // Node 72: the monthly items come to this total a year.
 int items_total() {
-    constexpr ui::Box box{20, 6, 41, 7};
+    const ui::Box& box = items_total_box;
     show_background(0, display::tcp_plain);
     ui::panel_draw(box, panel_attribute, 1);
     text::TextModeState& t = text::txt_state();
     const text::TextModeState kept = t;
-    t.left_margin = t.column = static_cast<int16_t>(box.x + 3);
-    t.right_margin = static_cast<int16_t>(box.x + box.width - 3);
-    t.row = static_cast<int16_t>(box.y + 1);
-    t.attribute = panel_attribute;
+    items_total_text_state();
     text::show_node("t2-2.2-12B.12");
     const int field_row = t.row + 1;
     text::txt_state() = kept;
@@ -230,6 +227,15 @@ int benefit_estimates() {
 }
 
 } // namespace
+
+void items_total_text_state() {
+    const ui::Box& box = items_total_box;
+    text::TextModeState& t = text::txt_state();
+    t.left_margin = t.column = static_cast<int16_t>(box.x + 3);
+    t.right_margin = static_cast<int16_t>(box.x + box.width - 3);
+    t.row = static_cast<int16_t>(box.y + 1);
+    t.attribute = panel_attribute;
+}
 
 int question_node(int node, int previous) {
     Workbook& w = record();

@@ -30,6 +30,11 @@ inline constexpr ui::Box items_intro_box{25, 7, 33, 15};        // the itemized 
 inline constexpr ui::Box security_foot_box{17, 6, 47, 15};      // the Social Security footnote
 inline constexpr ui::Box options_box{25, 7, 33, 15};            // the results' options explained
 inline constexpr ui::Box footnote_box{10, 6, 61, 16};           // the note on the method, scrolling
+// The workbook's title page and its start screen.
+inline constexpr ui::Box workbook_title_panel{3, 3, 72, 15};
+inline constexpr ui::Box workbook_intro_panel{20, 3, 39, 11};
+// The yearly total of the itemized expenses.
+inline constexpr ui::Box items_total_box{20, 6, 41, 7};
 // The help panel over the spreadsheet.
 inline constexpr ui::Box spreadsheet_help_panel{25, 5, 33, 17};
 

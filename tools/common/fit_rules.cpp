@@ -22,6 +22,7 @@
 #include "ui/nav_overlay.h"
 #include "ui/scroll_view.h"
 #include "workbook/dialog_screen.h"
+#include "workbook/question_nodes.h"
 #include "workbook/question_screen.h"
 #include "workbook/text_boxes.h"
 
@@ -201,6 +202,11 @@ std::vector<FitRule> fit_rules() {
     r.push_back({wb, "security-foot", info(security_foot_box, "the Social Security footnote")});
     r.push_back({wb, "t2-4-opt", info(options_box, "the panel of the options")});
     r.push_back({wb, "t2-5", panel(spreadsheet_help_panel, "the spreadsheet's help panel")});
+    r.push_back({wb, "t2-1-intro", panel(workbook_title_panel, "the workbook's title panel")});
+    r.push_back({wb, "t2-2-1-intro", panel(workbook_intro_panel, "the workbook's start panel")});
+    FitPlace total = panel(items_total_box, "the panel of the expenses' total");
+    total.before = [] { workbook::items_total_text_state(); };
+    r.push_back({wb, "t2-2.2-12B.12", total});
 
     // The text-mode prompt lines at the foot of the screen, after their set-up node.
     FitPlace prompt = panel({-1, 22, 82, 4}, "the prompt rows");   // inside: rows 23 and 24
