@@ -3,6 +3,7 @@
 // set-up nodes it runs and the text state it sets), written here as the screen does them.
 #include "common/fit_check.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "display/cell_picture.h"
@@ -24,6 +25,7 @@
 #include "workbook/dialog_screen.h"
 #include "workbook/question_nodes.h"
 #include "workbook/question_screen.h"
+#include "workbook/summary_results.h"
 #include "workbook/text_boxes.h"
 
 namespace tools {
@@ -202,6 +204,27 @@ std::vector<FitRule> fit_rules() {
     r.push_back({wb, "security-foot", info(security_foot_box, "the Social Security footnote")});
     r.push_back({wb, "t2-4-opt", info(options_box, "the panel of the options")});
     r.push_back({wb, "t2-5", panel(spreadsheet_help_panel, "the spreadsheet's help panel")});
+    // The results page: its words in the panel's text rows, and each variant's words under
+    // its figure, flowed as the page flows them (the narrower, periodic column is checked).
+    for (const char* words : {"t2-4", "t2-4-1", "t2-4-2a", "t2-4-5", "t2-4-5copy"})
+        r.push_back({wb, words, panel(results_box, "the results panel")});
+    for (const char* result : {"t2-4-chart2", "t2-4-chart3"}) {
+        const int16_t column = result_text_columns[1];
+        // From the column to the margin, within the panel's inside, down to the row above
+        // the percentage.
+        const Box in = inside(results_box);
+        FitPlace p = panel(results_box, "the words under a result");
+        p.area = {column, static_cast<int16_t>(results_savings_row + 1),
+                  static_cast<int16_t>(std::min(result_text_width + 1, in.x + in.width - column)),
+                  static_cast<int16_t>(results_percent_row - results_savings_row - 1)};
+        p.before = [column] {
+            text::TextModeState& t = pen();
+            t.column = t.left_margin = column;
+            t.right_margin = static_cast<int16_t>(column + result_text_width);
+            t.row = results_savings_row + 1;
+        };
+        r.push_back({wb, result, p});
+    }
     r.push_back({wb, "t2-1-intro", panel(workbook_title_panel, "the workbook's title panel")});
     r.push_back({wb, "t2-2-1-intro", panel(workbook_intro_panel, "the workbook's start panel")});
     FitPlace total = panel(items_total_box, "the panel of the expenses' total");
