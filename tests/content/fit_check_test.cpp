@@ -133,20 +133,23 @@ TEST_F(FitLayout, TheLineThatPassesTheBoxIsNamed) {
 }
 
 TEST_F(FitLayout, GraphicsPixelsOutsideTheClearedAreaAreNamed) {
-    // Topic A's note as it stood: its descenders one row under the area cleared after it.
-    const std::string note = "*sec1a_6\n.FONT 1\n.COLOR 3\n.SL 0\n.ALIGN 0\n.LM 12\n.RM 308\n.XPOS 12\n.YPOS %d\n"
+    // Topic A's note as it stood: its descenders one row under the area cleared after it,
+    // in white and in black (which shows only over white).
+    const std::string note = "*sec1a_6\n.FONT 1\n.COLOR %d\n.SL 0\n.ALIGN 0\n.LM 12\n.RM 308\n.XPOS 12\n.YPOS %d\n"
                              "Starting at 25 rather than 30 takes only $10,000 more of your own money,\n"
                              "yet gives you more at 65.\n";
-    char text[512];
-    std::snprintf(text, sizeof text, note.c_str(), 145);
-    const auto problems = check("calvo.res", text);
-    ASSERT_EQ(problems.size(), 1u) << joined(problems);
-    // The first text line already wraps to the second row, whose descenders pass.
-    EXPECT_EQ(problems[0].rfind("fixture.txt:10: node sec1a_6: a pixel at (", 0), 0u) << problems[0];
-    EXPECT_NE(problems[0].find(", 164) lies outside"), std::string::npos) << problems[0];
+    for (int colour : {3, 0}) {
+        char text[512];
+        std::snprintf(text, sizeof text, note.c_str(), colour, 145);
+        const auto problems = check("calvo.res", text);
+        ASSERT_EQ(problems.size(), 1u) << colour << joined(problems);
+        // The first text line already wraps to the second row, whose descenders pass.
+        EXPECT_EQ(problems[0].rfind("fixture.txt:10: node sec1a_6: a pixel at (", 0), 0u) << problems[0];
+        EXPECT_NE(problems[0].find(", 164) lies outside"), std::string::npos) << problems[0];
 
-    std::snprintf(text, sizeof text, note.c_str(), 144);
-    EXPECT_TRUE(check("calvo.res", text).empty());
+        std::snprintf(text, sizeof text, note.c_str(), colour, 144);
+        EXPECT_TRUE(check("calvo.res", text).empty()) << colour;
+    }
 }
 
 TEST_F(FitLayout, ARuleThatNamesNoNodeIsAProblem) {

@@ -29,8 +29,10 @@ constexpr int text_columns = 80, text_rows = 25;
 constexpr int pixel_columns = 320, pixel_rows = 200;
 constexpr int text_mode = 0, graphics_mode = 1;
 // What the cells and pixels hold before the node runs, so that any write shows.
+// Glyphs are drawn in any of the four colours, so a graphics node runs twice: on black,
+// then on white, and a glyph's pixels show on one of them.
 constexpr uint8_t unwritten_char = 0, unwritten_attribute = 0;
-constexpr int unwritten_colour = 0;
+constexpr std::array<int, 2> unwritten_colours = {0, 3};
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -129,7 +131,7 @@ std::string describe(const FitPlace& place, const Stray& s) {
 // area as it runs, so that the first line that passes it is named.
 class Layout {
 public:
-    explicit Layout(FitPlace place) : place_(std::move(place)) {}
+    Layout(FitPlace place, int unwritten_colour) : place_(std::move(place)), unwritten_colour_(unwritten_colour) {}
 
     void start() {
         if (place_.measure) place_.measure(place_.area);
@@ -141,7 +143,7 @@ public:
         case FitMode::text_scroll: start_buffer(); break;
         case FitMode::graphics:
             display::display_switch(graphics_mode);
-            display::rect_fill(unwritten_colour, 0, 0, pixel_columns - 1, pixel_rows - 1);
+            display::rect_fill(unwritten_colour_, 0, 0, pixel_columns - 1, pixel_rows - 1);
             break;
         }
         if (place_.before) place_.before();
@@ -221,6 +223,7 @@ private:
     }
 
     FitPlace place_;
+    int unwritten_colour_;
     display::CellRecordPtr buffer_;
     std::vector<uint8_t> before_;
 };
@@ -258,7 +261,7 @@ bool name_matches(const std::string& pattern, const std::string& name) {
         if (i < p.size() && p[i] == '*') {
             star = i++;
             mark = j;
-        } else if (i < p.size() && p[i] == n[j]) {
+        } else if (i < p.size() && (p[i] == n[j] || p[i] == '?')) {
             ++i;
             ++j;
         } else if (star != std::string::npos) {
@@ -364,33 +367,35 @@ std::vector<std::string> fit_check(const std::filesystem::path& data_dir,
             const FitPlace& place = rule->place;
             const auto found = place.mode == FitMode::graphics ? graphics_source_check(node) : text_source_check(node);
             problems.insert(problems.end(), found.begin(), found.end());
-            QuietHost host;
             std::string problem;
-            const bool ran = with_program(data_dir, host, [&] {
-                data::use_res_file(file == "funds.res" ? "calvo.res" : file.c_str());
-                Layout layout(place);
-                layout.start();
-                const FitPlace& shown = layout.place();
-                if (place.draw) {
-                    const Stray s = (place.draw(node), layout.stray());
-                    if (s.found)
-                        problem = node.file + ":" + std::to_string(node.line) + ": node " + node.name + ": " +
-                                  describe(shown, s);
-                    return;
-                }
-                for (const NodeLine& l : node.lines) {
-                    const Stray s = layout.run(l.text);
-                    if (s.found) {
-                        problem = l.file + ":" + std::to_string(l.line) + ": node " + node.name + ": " +
-                                  describe(shown, s);
+            const std::size_t passes = place.mode == FitMode::graphics ? unwritten_colours.size() : 1;
+            for (std::size_t pass = 0; pass < passes && problem.empty(); ++pass) {
+                QuietHost host;
+                const bool ran = with_program(data_dir, host, [&] {
+                    data::use_res_file(file == "funds.res" ? "calvo.res" : file.c_str());
+                    Layout layout(place, unwritten_colours[pass]);
+                    layout.start();
+                    const FitPlace& shown = layout.place();
+                    if (place.draw) {
+                        place.draw(node);
+                        if (const Stray s = layout.stray(); s.found)
+                            problem = node.file + ":" + std::to_string(node.line) + ": node " + node.name + ": " +
+                                      describe(shown, s);
                         return;
                     }
-                }
-            });
-            if (!ran)
-                problem = node.file + ":" + std::to_string(node.line) + ": node " + node.name +
-                          ": the program ended while laying it out" +
-                          (host.console.empty() ? "" : " (it said: " + host.console + ")");
+                    for (const NodeLine& l : node.lines) {
+                        if (const Stray s = layout.run(l.text); s.found) {
+                            problem = l.file + ":" + std::to_string(l.line) + ": node " + node.name + ": " +
+                                      describe(shown, s);
+                            return;
+                        }
+                    }
+                });
+                if (!ran)
+                    problem = node.file + ":" + std::to_string(node.line) + ": node " + node.name +
+                              ": the program ended while laying it out" +
+                              (host.console.empty() ? "" : " (it said: " + host.console + ")");
+            }
             if (!problem.empty()) problems.push_back(problem);
         }
     }

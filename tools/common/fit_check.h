@@ -67,7 +67,7 @@ struct FitPlace {
 };
 
 // A resource file ("calvo.res", "calvo2.res", "funds.res") and a node name pattern ("*"
-// stands for any run of characters, compared without regard to case), and the place its
+// stands for any run of characters, "?" for one, compared without regard to case), and the place its
 // screen gives the nodes that match. The first matching rule of a file decides.
 struct FitRule {
     std::string file;

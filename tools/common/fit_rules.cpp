@@ -10,6 +10,7 @@
 #include "sections/section5_fund_list.h"
 #include "sections/section5_fund_table.h"
 #include "sections/section5_page.h"
+#include "sections/main_menu.h"
 #include "sections/section1_topics.h"
 #include "sections/section3_pages.h"
 #include "sections/section3_screen.h"
@@ -239,10 +240,24 @@ std::vector<FitRule> fit_rules() {
     // The text overlay: the sections' descriptions and the topic lists (the same shared
     // nodes are in both resource files).
     const std::string tu = "calvo.res";
-    r.push_back({tu, "nav-menu-*", overlay_description()});
+    // The text overlay is checked with calvo2.res (the workbook's), the graphics one with
+    // calvo.res (section 1's): the shared nodes are the same in both.
+    r.push_back({wb, "nav-menu-*", overlay_description()});
     FitPlace topics = panel(ui::nav_text_popup, "the overlay's topic list");
     topics.before = [] { text::show_node("nav-text-section-menu"); };
-    r.push_back({tu, "nav-text-section*", topics});
+    r.push_back({wb, "nav-text-section*", topics});
+    FitPlace described = pixels(ui::nav_description, "the graphics overlay's description strip");
+    described.before = [] { text::show_node("nav-setup-menu"); };
+    r.push_back({tu, "nav-menu-*", described});
+    FitPlace listed = pixels(framed(ui::nav_popup), "the graphics overlay's topic list");
+    listed.before = [] { text::show_node("nav-section-menu"); };
+    r.push_back({tu, "nav-section?-*", listed});
+
+    // The main menu's descriptions and its help.
+    FitPlace item = pixels(framed(sections::menu_description_panel), "the main menu's description panel");
+    item.before = [] { text::show_node("mmenu-text-setup"); };
+    r.push_back({tu, "mm-text-*", item});
+    r.push_back({tu, "t-menu-f1-text", pixels(framed(sections::menu_help_box), "the main menu's help box")});
 
     // Section 1 (graphics): each page's text within what the screen clears before it
     // draws there again, and clear of the prompt line; the call-outs and footnotes in
