@@ -12,9 +12,11 @@
 #include "sections/section5_page.h"
 #include "sections/main_menu.h"
 #include "sections/section1_topics.h"
+#include "sections/section3_charts.h"
 #include "sections/section3_pages.h"
 #include "sections/section3_screen.h"
 #include "sections/section3_topics.h"
+#include "sections/section4_menus.h"
 #include "sections/section4_pages.h"
 #include "sections/section_charts.h"
 #include "text/cmdproc.h"
@@ -240,6 +242,14 @@ std::vector<FitRule> fit_rules() {
     // The text overlay: the sections' descriptions and the topic lists (the same shared
     // nodes are in both resource files).
     const std::string tu = "calvo.res";
+    // The graphics prompt lines, after their set-up node: in the frame at the foot of the
+    // screen and the tab above it.
+    FitPlace foot = pixels({0, text::gfx_tab_top, 320, static_cast<int16_t>(200 - text::gfx_tab_top)},
+                           "the graphics prompt line and its tab");
+    foot.before = [] { text::show_node(text::ui_line_setup_node); };
+    for (const char* prompts : {"sec1*ui*", "F3_ui", "t3-2-4*ui", "navigate_section_ui"})
+        r.push_back({tu, prompts, foot});
+
     // The text overlay is checked with calvo2.res (the workbook's), the graphics one with
     // calvo.res (section 1's): the shared nodes are the same in both.
     r.push_back({wb, "nav-menu-*", overlay_description()});
@@ -252,6 +262,7 @@ std::vector<FitRule> fit_rules() {
     FitPlace listed = pixels(framed(ui::nav_popup), "the graphics overlay's topic list");
     listed.before = [] { text::show_node("nav-section-menu"); };
     r.push_back({tu, "nav-section?-*", listed});
+    r.push_back({tu, "navigate_ui", pixels(framed(ui::nav_area), "the graphics overlay's bar")});
 
     // The main menu's descriptions and its help.
     FitPlace item = pixels(framed(sections::menu_description_panel), "the main menu's description panel");
@@ -292,6 +303,13 @@ std::vector<FitRule> fit_rules() {
     r.push_back({tu, "T3-5-INTRO", panel(s3_mix_intro_panel, "the sample mixes' panel")});
     r.push_back({tu, "T3-5-FOOTNOTE", panel(s3_mix_note_panel, "the sample mixes' note")});
     r.push_back({tu, "T3-6-4-3", scrolling(s3_checklist_view.width, s3_checklist_rows, 0xF0, "the fund checklist")});
+    for (const char* menu : {"t3-1", "T3-6-4"}) r.push_back({tu, menu, panel(s3_main_panel, "section 3's menu panel")});
+    for (const char* menu : {"t4-4-menu-*", "t4-4subhead", "t4-4text", "t4-4-2-menu-*", "t4-4-2subhead"})
+        r.push_back({tu, menu, panel(section4_menu_box, "section 4's menu panel")});
+    // Section 3's chart studies, in graphics: the framed boxes over the picture.
+    for (const char* words : {"t3-2-4a", "t3-2-4b"})
+        r.push_back({tu, words, pixels(framed(s3_intro_box), "the chart studies' box of words")});
+    r.push_back({tu, "t3-2-4c", pixels(framed(s3_studies_box), "the list of chart studies")});
     for (const char* topic : {"t3-4-1", "t3-4-2", "t3-4-3"})
         r.push_back({tu, topic, scrolling(topic_view_w, view_buffer_rows, 0xF0, "a chart topic's view")});
     r.push_back({tu, "t4-4-2-1.1", scrolling(detail_view_w, view_buffer_rows, 0xF0, "a chart topic's detail")});
