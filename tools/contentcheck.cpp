@@ -3,9 +3,11 @@
 // every text node that a screen shows fits the place the screen gives it (fit_check.h).
 //
 //   contentcheck --manifest=MANIFEST --data=DIR [--sources=FILE.res=SRC,SRC...]... [--stamp=FILE]
+//                [--unchecked]
 // The sources of a resource file name the lines in the fit check's messages; without
 // them only the names and limits are checked. The stamp file is written when everything
-// passes, for the build to depend on.
+// passes, for the build to depend on. --unchecked lists the nodes that no screen's
+// place is known for.
 #include "common/fit_check.h"
 #include "common/host_files.h"
 #include "common/manifest.h"
@@ -18,10 +20,12 @@
 int main(int argc, char** argv) {
     std::string manifest_path, data_dir, stamp;
     std::map<std::string, std::vector<std::string>> source_paths;
-    bool bad = false;
+    bool bad = false, list_unchecked = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a.rfind("--sources=", 0) == 0) {
+        if (a == "--unchecked") {
+            list_unchecked = true;
+        } else if (a.rfind("--sources=", 0) == 0) {
             const std::string v = a.substr(10);
             const std::size_t eq = v.find('=');
             if (eq == std::string::npos) bad = true;
@@ -38,7 +42,7 @@ int main(int argc, char** argv) {
     }
     if (bad || manifest_path.empty() || data_dir.empty()) {
         std::fputs("usage: contentcheck --manifest=MANIFEST --data=DIR [--sources=FILE.res=SRC,SRC...]... "
-                   "[--stamp=FILE]\n",
+                   "[--stamp=FILE] [--unchecked]\n",
                    stderr);
         return 2;
     }
@@ -62,6 +66,9 @@ int main(int argc, char** argv) {
                 sources[file].push_back({path, *source});
             }
         if (problems.empty()) problems = tools::fit_check(data_dir, sources, tools::fit_rules());
+        if (list_unchecked)
+            for (const std::string& n : tools::unchecked_nodes(sources, tools::fit_rules()))
+                std::printf("unchecked: %s\n", n.c_str());
     }
     for (const std::string& p : problems) std::fprintf(stderr, "contentcheck: %s\n", p.c_str());
     if (!problems.empty()) return 1;

@@ -323,6 +323,15 @@ std::vector<std::string> text_source_check(const SourceNode& node) {
     return problems;
 }
 
+std::vector<std::string> unchecked_nodes(const std::map<std::string, std::vector<ResSource>>& sources,
+                                         const std::vector<FitRule>& rules) {
+    std::vector<std::string> out;
+    for (const auto& [file, file_sources] : sources)
+        for (const SourceNode& node : source_nodes(file_sources))
+            if (!rule_for(rules, file, node.name)) out.push_back(file + " " + node.name);
+    return out;
+}
+
 std::vector<std::string> graphics_source_check(const SourceNode& node) {
     std::vector<std::string> problems;
     for (const NodeLine& l : node.lines) {

@@ -87,6 +87,11 @@ std::vector<std::string> fit_check(const std::filesystem::path& data_dir,
                                    const std::map<std::string, std::vector<ResSource>>& sources,
                                    const std::vector<FitRule>& rules);
 
+// The nodes of the sources that no rule names ("file NAME"), for a review of what the
+// check leaves out.
+std::vector<std::string> unchecked_nodes(const std::map<std::string, std::vector<ResSource>>& sources,
+                                         const std::vector<FitRule>& rules);
+
 // The two source rules of the text-mode engine, for one node shown in text mode.
 std::vector<std::string> text_source_check(const SourceNode& node);
 // The graphics engine's: an escape that takes an argument (\c, \x, \y, \p) and is followed

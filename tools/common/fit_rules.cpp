@@ -313,14 +313,22 @@ std::vector<FitRule> fit_rules() {
     for (const char* topic : {"t3-4-1", "t3-4-2", "t3-4-3"})
         r.push_back({tu, topic, scrolling(topic_view_w, view_buffer_rows, 0xF0, "a chart topic's view")});
     r.push_back({tu, "t4-4-2-1.1", scrolling(detail_view_w, view_buffer_rows, 0xF0, "a chart topic's detail")});
+    // A chart's words on each data series, in the series panel after their set-up.
+    FitPlace series = panel(series_box, "a chart's series panel");
+    series.before = [] { text::show_node("t4-chart-setup"); };
+    r.push_back({tu, "t4-4-2-*chart?", series});
     for (const char* page : {"t4-1-intro", "t4-2", "t4-3", "t4-4-1", "t4-4-1-2", "t4-4-1-3"})
         r.push_back({tu, page, panel(section4_page_box, "section 4's page panel")});
 
-    for (const char* prompts : {"t3-*-ui", "t4-*-ui", "t5-*-ui", "mutualui", "prospui", "spaceui", "letter-ui"})
+    for (const char* prompts : {"t3-*-ui", "t4-*-ui", "t5-*-ui", "mutualui", "mutual-ui", "mutual-f4-ui", "prospui", "spaceui",
+                                "letter-ui"})
         r.push_back({tu, prompts, prompt});
 
     // Section 5: its pages, the fund descriptions and the help of the fund list.
     r.push_back({"funds.res", "fund-*", fund_description()});
+    FitPlace category = panel(sections::fund_list_box, "the fund list");
+    category.before = [] { text::show_node("mutual_setup"); };
+    r.push_back({tu, "mutual-?", category});
     r.push_back({tu, "t5-1", panel(sections::page_box, "the literature page")});
     r.push_back({tu, "t5-2", panel(sections::page_box, "the literature page")});
     r.push_back({tu, "t5-2-1", panel(sections::tall_page_box, "the sender's page")});
