@@ -98,12 +98,13 @@ bool inside(const ui::Box& b, int x, int y) {
     return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
 }
 
-// The first place written outside the area, by a comparison of two states of the screen
-// (or of a cells buffer): "" when there is none.
+// The first place written outside the area, found by comparing two states of the screen
+// (or of a cells buffer).
 struct Stray {
     bool found = false;
     int x = 0, y = 0;
     char shown = 0;   // text: the character written there
+    bool off_screen = false;   // text: the pen ended past the screen's right edge
 };
 
 std::string describe(const FitPlace& place, const Stray& s) {
@@ -112,6 +113,11 @@ std::string describe(const FitPlace& place, const Stray& s) {
     if (place.mode == FitMode::graphics) {
         out << "a pixel at (" << s.x << ", " << s.y << ") lies outside the area " << place.screen << " clears, ("
             << a.x << ", " << a.y << ")-(" << a.x + a.width - 1 << ", " << a.y + a.height - 1 << ")";
+        return out.str();
+    }
+    if (s.off_screen) {
+        out << "a line runs past the right edge of " << place.screen << " and of the screen: the pen ends at column "
+            << s.x + 1;
         return out.str();
     }
     const std::string what = s.shown > ' ' && s.shown < 127 ? std::string("\"") + s.shown + "\"" : "a blank";
@@ -162,7 +168,7 @@ public:
         Stray s;
         // A text-mode pen past the screen's right edge wrote what no cell shows.
         if (place_.mode == FitMode::text && text::txt_state().column > text_columns)
-            s = {true, text::txt_state().column - 1, text::txt_state().row, '?'};
+            s = {true, text::txt_state().column - 1, text::txt_state().row, 0, true};
         if (place_.mode == FitMode::graphics) {
             for (int y = 0; y < pixel_rows && !s.found; ++y)
                 for (int x = 0; x < pixel_columns && !s.found; ++x)
