@@ -10,6 +10,7 @@
 #include "sections/section5_fund_list.h"
 #include "sections/section5_fund_table.h"
 #include "sections/section5_page.h"
+#include "sections/intro.h"
 #include "sections/main_menu.h"
 #include "sections/section1_topics.h"
 #include "sections/section3_charts.h"
@@ -263,6 +264,17 @@ std::vector<FitRule> fit_rules() {
     listed.before = [] { text::show_node("nav-section-menu"); };
     r.push_back({tu, "nav-section?-*", listed});
     r.push_back({tu, "navigate_ui", pixels(framed(ui::nav_area), "the graphics overlay's bar")});
+
+    // The opening screen's boxes: each node is drawn into a picture of the box's size at
+    // its place, which keeps only what falls inside; here it is drawn on the screen (no
+    // picture target), where what the picture would lose shows.
+    for (const sections::IntroBox& box : sections::intro_boxes) {
+        FitPlace opening = pixels({static_cast<int16_t>(box.x), static_cast<int16_t>(box.y),
+                                   static_cast<int16_t>(box.width), static_cast<int16_t>(box.height)},
+                                  "the opening screen's box");
+        opening.before = [] { text::show_node("t0-intro-setup"); };
+        r.push_back({tu, box.node, opening});
+    }
 
     // The main menu's descriptions and its help.
     FitPlace item = pixels(framed(sections::menu_description_panel), "the main menu's description panel");
