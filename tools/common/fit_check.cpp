@@ -85,7 +85,8 @@ template <class F> bool with_program(const std::filesystem::path& data_dir, Quie
 // The screen's bytes (text cells, or the graphics screen's memory).
 std::vector<uint8_t> screen_bytes(int count) {
     std::vector<uint8_t> out(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = pc::peek(screen_segment, static_cast<uint16_t>(i));
+    for (int i = 0; i < count; ++i)
+        out[static_cast<std::size_t>(i)] = pc::peek(screen_segment, static_cast<uint16_t>(i));
     return out;
 }
 
@@ -284,7 +285,9 @@ bool name_matches(const std::string& pattern, const std::string& name) {
 std::vector<std::string> text_source_check(const SourceNode& node) {
     std::vector<std::string> problems;
     const auto& lines = node.lines;
-    auto where = [&](const NodeLine& l) { return l.file + ":" + std::to_string(l.line) + ": node " + node.name + ": "; };
+    auto where = [&](const NodeLine& l) {
+        return l.file + ":" + std::to_string(l.line) + ": node " + node.name + ": ";
+    };
     // The next line that the engine acts on, after `k`: comments are skipped.
     auto next_from = [&](std::size_t k) {
         while (k < lines.size() && !lines[k].text.empty() && lines[k].text[0] == '#') ++k;

@@ -187,7 +187,8 @@ std::vector<FitRule> fit_rules() {
     r.push_back({wb, "t2-2.2-*-quest", question(single_boxes, "a question")});
     for (const char* scrolled : {"t2-2.2-1-cmt", "t2-2.2-9-cmt", "t2-2.2-13-cmt", "t2-2.2-20-cmt"})
         r.push_back({wb, scrolled,
-                     scrolling(panel_view(single_boxes.comment).width, comment_lines, panel_attribute, "the comment viewer")});
+                     scrolling(panel_view(single_boxes.comment).width, comment_lines, panel_attribute,
+                               "the comment viewer")});
     r.push_back({wb, "t2-2.2-12b.*-cmt", comment(expense_boxes, "an expense item")});
     r.push_back({wb, "t2-2.2-12-cmt", comment(choice_boxes, "question 12")});
     r.push_back({wb, "t2-2.2-*-cmt", comment(single_boxes, "a question")});
@@ -202,8 +203,10 @@ std::vector<FitRule> fit_rules() {
         r.push_back({wb, title, in_box(dialog_area, 1, 0x0F, "the directory dialog")});
 
     // The info screens and the results' help.
-    r.push_back({wb, "t2-2-1-f1", scrolling(panel_view(workbook_help_box).width, info_lines, panel_attribute, "the workbook's help")});
-    r.push_back({wb, "t2-4-foot", scrolling(panel_view(footnote_box).width, info_lines, panel_attribute, "the note on the method")});
+    r.push_back({wb, "t2-2-1-f1",
+                 scrolling(panel_view(workbook_help_box).width, info_lines, panel_attribute, "the workbook's help")});
+    r.push_back({wb, "t2-4-foot",
+                 scrolling(panel_view(footnote_box).width, info_lines, panel_attribute, "the note on the method")});
     r.push_back({wb, "t2-2.2-12B", info(items_intro_box, "the panel of the itemized expenses")});
     r.push_back({wb, "security-foot", info(security_foot_box, "the Social Security footnote")});
     r.push_back({wb, "t2-4-opt", info(options_box, "the panel of the options")});
@@ -240,9 +243,8 @@ std::vector<FitRule> fit_rules() {
     prompt.before = [] { text::show_node(text::setup_txt_ui_node); };
     r.push_back({wb, "*-ui", prompt});
 
-    // The text overlay: the sections' descriptions and the topic lists (the same shared
-    // nodes are in both resource files).
     const std::string tu = "calvo.res";
+
     // The graphics prompt lines, after their set-up node: in the frame at the foot of the
     // screen and the tab above it.
     FitPlace foot = pixels({0, text::gfx_tab_top, 320, static_cast<int16_t>(200 - text::gfx_tab_top)},
@@ -251,8 +253,9 @@ std::vector<FitRule> fit_rules() {
     for (const char* prompts : {"sec1*ui*", "F3_ui", "t3-2-4*ui", "navigate_section_ui"})
         r.push_back({tu, prompts, foot});
 
-    // The text overlay is checked with calvo2.res (the workbook's), the graphics one with
-    // calvo.res (section 1's): the shared nodes are the same in both.
+    // The overlay's descriptions and topic lists: the text overlay is checked with
+    // calvo2.res (the workbook's), the graphics one with calvo.res (section 1's); the
+    // shared nodes are the same in both.
     r.push_back({wb, "nav-menu-*", overlay_description()});
     FitPlace topics = panel(ui::nav_text_popup, "the overlay's topic list");
     topics.before = [] { text::show_node("nav-text-section-menu"); };
@@ -314,7 +317,8 @@ std::vector<FitRule> fit_rules() {
     r.push_back({tu, "t3-2-2.1f3", panel(s3_horizon_note_panel, "the time horizon's note")});
     r.push_back({tu, "T3-5-INTRO", panel(s3_mix_intro_panel, "the sample mixes' panel")});
     r.push_back({tu, "T3-5-FOOTNOTE", panel(s3_mix_note_panel, "the sample mixes' note")});
-    r.push_back({tu, "T3-6-4-3", scrolling(s3_checklist_view.width, s3_checklist_rows, 0xF0, "the fund checklist")});
+    r.push_back(
+        {tu, "T3-6-4-3", scrolling(s3_checklist_view.width, s3_checklist_rows, 0xF0, "the fund checklist")});
     for (const char* menu : {"t3-1", "T3-6-4"}) r.push_back({tu, menu, panel(s3_main_panel, "section 3's menu panel")});
     for (const char* menu : {"t4-4-menu-*", "t4-4subhead", "t4-4text", "t4-4-2-menu-*", "t4-4-2subhead"})
         r.push_back({tu, menu, panel(section4_menu_box, "section 4's menu panel")});
