@@ -120,6 +120,9 @@ TEST_F(FitLayout, TheLineThatPassesTheBoxIsNamed) {
          "runs past the right edge of the question panel"},
         // A centred prompt wider than the screen: its ends fall off both sides.
         {"*t2-2.2-ui\n" + std::string(84, 'p') + "\n", "fixture.txt:2: node t2-2.2-ui", "runs past the right edge"},
+        // A number's "%" wrapped to a row of its own.
+        {"*t2-2.2-2-cmt\n" + std::string(61, 'x') + " 1 % a year\n", "fixture.txt:2: node t2-2.2-2-cmt",
+         "begins with the \"%\" of the number above it"},
         // The scrolling help: only its width is fixed.
         {"*t2-2-1-f1\n" + eight_rows + eight_rows + std::string(70, 'y') + "\n", "fixture.txt:18: node t2-2-1-f1",
          "runs past the right edge of the workbook's help"},

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cctype>
+#include <set>
 #include <sstream>
 
 namespace tools {
@@ -106,6 +107,7 @@ struct Stray {
     int x = 0, y = 0;
     char shown = 0;   // text: the character written there
     bool off_screen = false;   // text: the pen ended past the screen's right edge
+    bool widow = false;        // text: a "%" that the wrap parted from its number
 };
 
 std::string describe(const FitPlace& place, const Stray& s) {
@@ -114,6 +116,11 @@ std::string describe(const FitPlace& place, const Stray& s) {
     if (place.mode == FitMode::graphics) {
         out << "a pixel at (" << s.x << ", " << s.y << ") lies outside the area " << place.screen << " clears, ("
             << a.x << ", " << a.y << ")-(" << a.x + a.width - 1 << ", " << a.y + a.height - 1 << ")";
+        return out.str();
+    }
+    if (s.widow) {
+        out << "row " << s.y << " of " << place.screen << " begins with the \"%\" of the number above it; "
+            << "write the number and \"%\" without a space between";
         return out.str();
     }
     if (s.off_screen) {
@@ -155,13 +162,37 @@ public:
         }
         if (place_.before) place_.before();
         if (place_.mode == FitMode::text_scroll) render_state();
-        before_ = state();
+        before_ = start_ = state();
     }
 
     // Runs one line; the first write outside the area, if this line made one.
     Stray run(const std::string& line) {
         text::do_text(line.c_str());
-        return stray();
+        const Stray s = stray();
+        return s.found ? s : widow();
+    }
+
+    // A row of the node's text that begins with "%": the wrap took a number's sign to a
+    // row of its own. Each row is named once.
+    Stray widow() {
+        Stray s;
+        if (place_.mode == FitMode::graphics) return s;
+        const int width = place_.mode == FitMode::text ? text_columns : buffer_width;
+        const ui::Box& a = place_.area;
+        for (int y = a.y; y < a.y + a.height && !s.found; ++y) {
+            for (int x = a.x; x < a.x + a.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>((y * width + x) * 2);
+                if (i + 1 >= before_.size()) return s;
+                const bool written = before_[i] != start_[i] || before_[i + 1] != start_[i + 1];
+                if (!written || before_[i] == ' ') continue;
+                if (before_[i] == '%' && !widowed_rows_.count(y)) {
+                    widowed_rows_.insert(y);
+                    s = {true, x, y, '%', false, true};
+                }
+                break;
+            }
+        }
+        return s;
     }
 
     Stray stray() {
@@ -232,7 +263,8 @@ private:
     FitPlace place_;
     int unwritten_colour_;
     display::CellRecordPtr buffer_;
-    std::vector<uint8_t> before_;
+    std::vector<uint8_t> before_, start_;
+    std::set<int> widowed_rows_;
 };
 
 const FitRule* rule_for(const std::vector<FitRule>& rules, const std::string& file, const std::string& node) {

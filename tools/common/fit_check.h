@@ -5,6 +5,8 @@
 // outside the box (a line past the box's width, or more rows than it holds); in graphics
 // mode a pixel outside the area that the screen clears before it draws there again.
 //
+// A laid-out text-mode row that begins with the "%" of the number above it is reported too.
+//
 // Besides the layout, two rules of the text-mode engine are checked in the sources of
 // the text-mode nodes: one empty line only ends a line (a visible gap takes two), and a
 // line that ends with ".", ";" or "?" is followed by two spaces when the next line
