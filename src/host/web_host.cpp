@@ -98,19 +98,20 @@ public:
         return clock_;
     }
     void wait_until(uint64_t t_us) override {
+        set_waiting(false);
         take_keys();
         clock_ = std::max(now_us(), t_us);
         if (clock_ > real_us() + frame_lead_us) sleep_until(clock_, false);
         else if (real_us() - last_turn_us_ > max_busy_us) give_turn(0);
     }
-    void wait_until_key(uint64_t t_us) override { wait_or_key(t_us); }
-    void idle(uint64_t until_us) override { wait_or_key(until_us); }
+    void wait_until_key(uint64_t t_us) override { wait_or_key(t_us, false); }
+    void idle(uint64_t until_us) override { wait_or_key(until_us, true); }
     void wait_key() override {
         take_keys();
         if (pc::keyboard_pending() > 0) return;
         // The program is between actions: what it saved or printed is done.
         notice_files();
-        web_waiting_for_key(1);
+        set_waiting(true);
         while (pc::keyboard_pending() == 0) {
             present_if_changed();
             const uint64_t now = real_us();
@@ -120,7 +121,7 @@ public:
             give_turn(ms);
             take_keys();
         }
-        web_waiting_for_key(0);
+        set_waiting(false);
         now_us();
     }
     void speaker(bool on, uint32_t hz) override {
@@ -137,12 +138,21 @@ public:
     }
 
 private:
+    // Tells the page whether the program now waits for a keystroke (a blocking read or
+    // a polling loop), as a script that types like a patient user needs to know.
+    void set_waiting(bool waiting) {
+        if (waiting == waiting_) return;
+        waiting_ = waiting;
+        web_waiting_for_key(waiting ? 1 : 0);
+    }
+
     uint64_t real_us() const { return static_cast<uint64_t>((web_clock_ms() - start_ms_) * 1000.0); }
 
     // A pause that a key cuts short, or the program polling the keyboard until `t_us`.
-    void wait_or_key(uint64_t t_us) {
+    void wait_or_key(uint64_t t_us, bool polling) {
         take_keys();
         if (pc::keyboard_pending() > 0) return;
+        set_waiting(polling);
         const uint64_t now = now_us();
         if (t_us <= now) return;
         if (t_us <= real_us() + frame_lead_us) {
@@ -164,6 +174,7 @@ private:
             give_turn(static_cast<double>(wake - real) / 1000.0);
             take_keys();
             if (stop_on_key && pc::keyboard_pending() > 0) {
+                set_waiting(false);
                 now_us();
                 return;
             }
@@ -197,7 +208,10 @@ private:
                 uint8_t character = 0, scan = 0;
                 if (web_key_for_char(k.character, character, scan)) bios = BiosKey{character, scan};
             }
-            if (bios) pc::keyboard_push(bios->character, bios->scan);
+            if (bios) {
+                pc::keyboard_push(bios->character, bios->scan);
+                set_waiting(false);
+            }
         }
     }
 
@@ -251,6 +265,7 @@ private:
     }
 
     WebPaths paths_;
+    bool waiting_ = false;
     double start_ms_;
     uint64_t clock_ = 0;
     uint64_t last_turn_us_ = 0;

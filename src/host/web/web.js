@@ -57,15 +57,13 @@
   web.keyWait = false;
   web.keyWaits = 0;
   web.waitingForKey = (waiting) => {
+    if (waiting && !web.keyWait) web.keyWaits++;
     web.keyWait = !!waiting;
-    if (waiting) web.keyWaits++;
   };
 
   web.nextKeyEvent = () => (web.keys.length ? web.keys.shift() : -1);
 
-  web.sleeps = 0;
   web.sleep = (ms) => new Promise((resolve) => {
-    web.sleeps++;
     let timer = 0;
     const done = () => {
       clearTimeout(timer);
