@@ -22,6 +22,7 @@ endforeach()
 # The web host, with the window host's US key table (SDL scan codes are the USB usage
 # codes that the page sends; only the enums of the SDL headers are used).
 file(GLOB web_host_srcs CONFIGURE_DEPENDS ${web_src}/host/web*.cpp)
+list(APPEND web_host_srcs ${web_src}/web_main.cpp)   # the entry in the browser
 list(APPEND web_host_srcs ${web_src}/host/bios_keys.cpp ${web_src}/host/console_font.cpp
      ${web_src}/host/sdl_keys.cpp ${web_src}/host/snap_cp437.cpp)
 

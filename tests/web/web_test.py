@@ -29,7 +29,7 @@ TO_QUESTION_1 = f"down enter enter enter enter enter {W} space {W} enter"
 ANSWERS = ['"4" enter', '"8" enter', '"28" enter', '"5" enter', '"60,000" enter', '"42,000" enter', '"45" enter',
            '"65" enter', '"15" enter', '"3" enter', '"25" enter', 'a', '"75" enter', '"12,000" enter', 'y',
            '"6,000" enter', 'n', '"0" enter', '"0" enter', '"40,000" enter', '"1,500" enter', '"15,000" enter',
-           '"20,000" enter', '"0" enter', '"10,000" enter']
+           '"20,000" enter', '"0" enter', '"10,000" enter', '"5,000" enter']
 TO_RESULTS = f"{W} space {W} space {W}"
 
 
