@@ -59,9 +59,8 @@ def one_run(server, menu_png):
         idle_cpu = (m3["TaskDuration"] - m2["TaskDuration"]) / (time.time() - t2)
         b.eval("""window.__keyAt = 0; window.addEventListener('keydown',
                  () => { window.__keyAt = performance.now(); }, true)""")
-        frames = b.eval("Module.web.frames")
         b.press("down")
-        b.wait_for(f"Module.web.frames > {frames}", timeout=10, interval=0.005)
+        b.wait_for("window.__keyAt > 0 && Module.web.lastFrameAt > window.__keyAt", timeout=10, interval=0.005)
         key_to_frame = b.eval("Module.web.lastFrameAt - window.__keyAt")
         return first, menu, intro_cpu, idle_cpu, key_to_frame
     finally:
