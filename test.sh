@@ -10,14 +10,20 @@ source "$here/.ci/packages.sh"
 nestplan_packages+=(ncompress imagemagick xvfb xdotool tmux)
 # The fuzz targets are built with clang's libFuzzer and sanitizer runtimes.
 nestplan_packages+=(clang libfuzzer-14-dev libclang-rt-14-dev)
+# The browser build and its test in a headless browser.
+nestplan_packages+=(emscripten chromium python3-websocket)
 nestplan_ensure_packages
 
 jobs=$(nproc)
 # The tests run without a window, whatever the session has.
 unset DISPLAY WAYLAND_DISPLAY
 
+# The page in build-web/, which the browser test (Web.BrowserRun) loads.
+web_build() { "$here/web.sh" --build-only; }
+
 cmake -S "$here" -B "$here/build"
 cmake --build "$here/build" -j"$jobs"
+web_build
 (cd "$here/build" && ctest -j"$jobs" --output-on-failure)
 
 cmake -S "$here" -B "$here/build-sanitize" -DNESTPLAN_SANITIZE=ON -DNESTPLAN_BENCH=OFF

@@ -2,7 +2,21 @@
 
 #include "host/snap_cp437.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser's font is unpacked when the page is built: plain stdio reads it.
+#include <cstdio>
+namespace {
+using gzFile = std::FILE*;
+gzFile gzopen(const char* path, const char* mode) { return std::fopen(path, mode); }
+int gzread(gzFile f, void* buf, unsigned n) {
+    const std::size_t got = std::fread(buf, 1, n, f);
+    return std::ferror(f) ? -1 : static_cast<int>(got);
+}
+int gzclose(gzFile f) { return std::fclose(f); }
+} // namespace
+#else
 #include <zlib.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>

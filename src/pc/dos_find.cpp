@@ -6,10 +6,11 @@
 #include "pc/dos_fault.h"
 
 #include <array>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -61,12 +62,11 @@ uint32_t get32(const uint8_t* p) { return get16(p) | (static_cast<uint32_t>(get1
 void dos_stamp(const fs::path& p, uint16_t& time, uint16_t& date) {
     time = 0;
     date = (1 << 5) | 1;   // 1 January 1980
-    std::error_code ec;
-    const auto ft = fs::last_write_time(p, ec);
-    if (ec) return;
-    const auto sys = std::chrono::file_clock::to_sys(ft);
-    const std::time_t t = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys));
+    // The file's time in the C library's clock: the file clock of the C++ library has no
+    // conversion to it everywhere (WebAssembly's library lacks one).
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return;
+    const std::time_t t = st.st_mtime;
     const std::tm* local = std::localtime(&t);
     if (!local) return;
     const std::tm tm = *local;

@@ -3,26 +3,34 @@
 #include "pc/dos_critical.h"
 #include "pc/machine.h"
 
-#include <fenv.h>
-#include <signal.h>
+#include <cmath>
 #include <unistd.h>
 
-#if defined(__x86_64__)
+// WebAssembly has no floating-point flags or traps: there the faults are only checked.
+#if !defined(__EMSCRIPTEN__)
+#define PC_FPU_FLAGS 1
+#include <fenv.h>
+#include <signal.h>
+#endif
+
+#if defined(PC_FPU_FLAGS) && defined(__x86_64__)
 #include <xmmintrin.h>
 #define PC_FPU_MXCSR 1
 #endif
 
-// The three C exceptions trap through fenv (glibc's feenableexcept, which sets both the
-// x87 and the SSE masks). The denormal operand is no C exception: on x86-64 it traps
-// through the SSE control register, where double and float arithmetic runs. Elsewhere
-// the denormal operand is neither trapped nor reported, and without glibc nothing traps
-// (the flags of the three C exceptions are still reported).
+// With flags, the three C exceptions trap through fenv (glibc's feenableexcept, which
+// sets both the x87 and the SSE masks). The denormal operand is no C exception: on
+// x86-64 it traps through the SSE control register, where double and float arithmetic
+// runs. Elsewhere the denormal operand is neither trapped nor reported, and without glibc
+// nothing traps (the flags of the three C exceptions are still reported).
 
 namespace pc {
 
 namespace {
 
+#ifdef PC_FPU_FLAGS
 constexpr int trapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+#endif
 
 #ifdef PC_FPU_MXCSR
 constexpr unsigned mxcsr_denormal_flag = 1u << 1;
@@ -33,16 +41,21 @@ constexpr unsigned mxcsr_all_flags = 0x3F;
 struct Fpu {
     bool armed = false;
     void (*cleanup)() = nullptr;
+#ifdef PC_FPU_FLAGS
+    bool checks = false;            // faults found by checking instead of the flags
     bool handler_installed = false;
     struct sigaction previous {};
+#else
+    bool checks = true;
+#endif
+    unsigned checked_faults = 0;    // the flags of the checking way
+    bool checked_traps = false;     // a checked fault ends the program
 };
 Fpu fpu;
 
-// The fault is synchronous, raised by our own arithmetic, and the handler starts with a
-// fresh floating-point state (all traps masked), so it may go through the machine as the
-// run-time library's handler went through DOS. Returning would re-run the faulting
-// instruction.
-void on_floating_point_fault(int) {
+// The end of the program on a trapped fault, as the run-time library's handler went
+// through DOS: the message through the machine's console, the run's cleanup, status 1.
+[[noreturn]] void floating_point_error() {
     static constexpr char message[] = "Floating Point Error\r\n";
     try {
         machine_host();
@@ -52,6 +65,7 @@ void on_floating_point_fault(int) {
         const ssize_t written = write(STDOUT_FILENO, "Floating Point Error\n", 21);
         (void)written;
     }
+    fpu.checked_traps = false;
     try {
         if (fpu.cleanup) fpu.cleanup();
     } catch (...) {
@@ -59,8 +73,20 @@ void on_floating_point_fault(int) {
     _exit(1);
 }
 
+void checked_fault(unsigned fault) {
+    fpu.checked_faults |= fault;
+    if (fpu.checked_traps) floating_point_error();
+}
+
+#ifdef PC_FPU_FLAGS
+// The fault is synchronous, raised by our own arithmetic, and the handler starts with a
+// fresh floating-point state (all traps masked), so it may go through the machine.
+// Returning would re-run the faulting instruction.
+void on_floating_point_fault(int) { floating_point_error(); }
+#endif
+
 int enabled_traps() {
-#ifdef __GLIBC__
+#if defined(PC_FPU_FLAGS) && defined(__GLIBC__)
     const int e = fegetexcept();
     return e < 0 ? 0 : e;
 #else
@@ -69,7 +95,7 @@ int enabled_traps() {
 }
 
 void enable_traps(int excepts) {
-#ifdef __GLIBC__
+#if defined(PC_FPU_FLAGS) && defined(__GLIBC__)
     if (excepts) feenableexcept(excepts);
 #else
     (void)excepts;
@@ -77,7 +103,7 @@ void enable_traps(int excepts) {
 }
 
 void disable_traps(int excepts) {
-#ifdef __GLIBC__
+#if defined(PC_FPU_FLAGS) && defined(__GLIBC__)
     if (excepts) fedisableexcept(excepts);
 #else
     (void)excepts;
@@ -103,11 +129,17 @@ void set_denormal_trap(bool armed) {
 
 // Sets flags again without trapping (the caller has masked the traps).
 void raise_flags(unsigned faults) {
+    if (fpu.checks) {
+        fpu.checked_faults |= faults;
+        return;
+    }
+#ifdef PC_FPU_FLAGS
     int excepts = 0;
     if (faults & fpu_invalid) excepts |= FE_INVALID;
     if (faults & fpu_zero_divide) excepts |= FE_DIVBYZERO;
     if (faults & fpu_overflow) excepts |= FE_OVERFLOW;
     if (excepts) feraiseexcept(excepts);
+#endif
 #ifdef PC_FPU_MXCSR
     if (faults & fpu_denormal) _mm_setcsr(_mm_getcsr() | mxcsr_denormal_flag);
 #endif
@@ -116,6 +148,14 @@ void raise_flags(unsigned faults) {
 } // namespace
 
 void fpu_arm_traps() {
+    // A flag left from before would trap at the next x87 instruction.
+    fpu_clear_faults();
+    fpu.armed = true;
+    if (fpu.checks) {
+        fpu.checked_traps = true;
+        return;
+    }
+#ifdef PC_FPU_FLAGS
     if (!fpu.handler_installed) {
         struct sigaction action {};
         action.sa_handler = on_floating_point_fault;
@@ -124,20 +164,21 @@ void fpu_arm_traps() {
         sigaction(SIGFPE, &action, &fpu.previous);
         fpu.handler_installed = true;
     }
-    // A flag left from before would trap at the next x87 instruction.
-    fpu_clear_faults();
     enable_traps(trapped);
     set_denormal_trap(true);
-    fpu.armed = true;
+#endif
 }
 
 void fpu_disarm_traps() {
+    fpu.checked_traps = false;
+#ifdef PC_FPU_FLAGS
     disable_traps(trapped);
     set_denormal_trap(false);
     if (fpu.handler_installed) {
         sigaction(SIGFPE, &fpu.previous, nullptr);
         fpu.handler_installed = false;
     }
+#endif
     fpu.armed = false;
 }
 
@@ -145,16 +186,47 @@ bool fpu_traps_armed() { return fpu.armed; }
 
 void fpu_set_fatal_cleanup(void (*cleanup)()) { fpu.cleanup = cleanup; }
 
+bool fpu_checks_results() { return fpu.checks; }
+
+void fpu_set_checks_results(bool on) {
+#ifdef PC_FPU_FLAGS
+    const bool was_armed = fpu.armed;
+    fpu_disarm_traps();
+    fpu_clear_faults();
+    fpu.checks = on;
+    if (was_armed) fpu_arm_traps();
+#else
+    (void)on;   // checking is the only way here
+#endif
+}
+
+void fpu_note_result(double v) {
+    if (!fpu.checks) return;
+    if (std::isnan(v)) checked_fault(fpu_invalid);
+    else if (std::isinf(v)) checked_fault(fpu_overflow);
+}
+
+double fpu_operand(float v) {
+    if (fpu.checks && std::fpclassify(v) == FP_SUBNORMAL) checked_fault(fpu_denormal);
+    return static_cast<double>(v);
+}
+
+double fpu_operand(double v) {
+    if (fpu.checks && std::fpclassify(v) == FP_SUBNORMAL) checked_fault(fpu_denormal);
+    return v;
+}
+
 FpuQuiet::FpuQuiet()
     : saved_traps_(enabled_traps()), saved_denormal_(denormal_trap_armed()),
-      saved_faults_(fpu_faults()) {
+      saved_faults_(fpu_faults()), saved_checked_(fpu.checked_traps) {
     disable_traps(saved_traps_);
     set_denormal_trap(false);
+    fpu.checked_traps = false;
     fpu_clear_faults();
 }
 
 FpuQuiet::~FpuQuiet() {
-    if (saved_traps_ || saved_denormal_) {
+    if (saved_traps_ || saved_denormal_ || saved_checked_) {
         // Unmasking over a raised flag would trap on the next x87 instruction.
         fpu_clear_faults();
     } else {
@@ -162,14 +234,18 @@ FpuQuiet::~FpuQuiet() {
     }
     enable_traps(saved_traps_);
     set_denormal_trap(saved_denormal_);
+    fpu.checked_traps = saved_checked_;
 }
 
 unsigned fpu_faults() {
-    const int raised = fetestexcept(trapped);
+    if (fpu.checks) return fpu.checked_faults;
     unsigned faults = 0;
+#ifdef PC_FPU_FLAGS
+    const int raised = fetestexcept(trapped);
     if (raised & FE_INVALID) faults |= fpu_invalid;
     if (raised & FE_DIVBYZERO) faults |= fpu_zero_divide;
     if (raised & FE_OVERFLOW) faults |= fpu_overflow;
+#endif
 #ifdef PC_FPU_MXCSR
     if (_mm_getcsr() & mxcsr_denormal_flag) faults |= fpu_denormal;
 #endif
@@ -177,7 +253,10 @@ unsigned fpu_faults() {
 }
 
 void fpu_clear_faults() {
+    fpu.checked_faults = 0;
+#ifdef PC_FPU_FLAGS
     feclearexcept(FE_ALL_EXCEPT);
+#endif
 #ifdef PC_FPU_MXCSR
     _mm_setcsr(_mm_getcsr() & ~mxcsr_all_flags);
 #endif

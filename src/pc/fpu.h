@@ -1,5 +1,13 @@
 // The floating-point unit: invalid operation, denormal operand, division by zero and
 // overflow are faults; underflow and inexact are not.
+//
+// Where the hardware raises flags and traps (x86-64, AArch64 with glibc), the faults are
+// the hardware's own. Where it has neither (WebAssembly), the faults are found by
+// checking: a step's settled result that is not a number is an invalid operation, an
+// infinite one an overflow (a division by zero gives one too), and an operand taken in
+// through fpu_operand that is denormal is a denormal operand. The calculation settles
+// each step and takes its single-precision rates in through fpu_operand, so both ways
+// give it the same outcome.
 #pragma once
 
 namespace pc {
@@ -32,11 +40,26 @@ private:
     int saved_traps_;        // fenv exceptions that trapped before
     bool saved_denormal_;    // the denormal-operand trap was armed before
     unsigned saved_faults_;  // fpu_faults() before
+    bool saved_checked_;     // checked faults trapped before
 };
 
 // The fault flags raised since the quiet stretch began (or since the last clear).
 unsigned fpu_faults();
 void fpu_clear_faults();
+
+// Whether faults are found by checking results rather than by the hardware's flags:
+// always where there are no flags; on hardware with flags, tests may switch to checking
+// (while the traps are disarmed) to compare the two ways.
+bool fpu_checks_results();
+void fpu_set_checks_results(bool on);
+
+// A settled result, when faults are found by checking (see fpu_settle).
+void fpu_note_result(double v);
+
+// A value taken in as an operand: a denormal one is a denormal-operand fault (the
+// hardware raises it when widening the value; checking looks at it here).
+double fpu_operand(float v);
+double fpu_operand(double v);
 
 // Makes sure `v` has been computed before anything after this call (use it on a step's
 // result before asking fpu_faults()).
@@ -50,20 +73,24 @@ void fpu_clear_faults();
 #ifdef PC_FPU_REG
 inline double fpu_settle(double v) {
     asm volatile("" : PC_FPU_REG(v) : : "memory");
+    fpu_note_result(v);
     return v;
 }
 inline float fpu_settle(float v) {
     asm volatile("" : PC_FPU_REG(v) : : "memory");
+    fpu_note_result(v);
     return v;
 }
 #undef PC_FPU_REG
 #else
 inline double fpu_settle(double v) {
     volatile double t = v;
+    fpu_note_result(t);
     return t;
 }
 inline float fpu_settle(float v) {
     volatile float t = v;
+    fpu_note_result(t);
     return t;
 }
 #endif

@@ -27,8 +27,9 @@ constexpr double rate_threshold = 1e-6;
 constexpr double result_limit = 1e11;
 constexpr double taxable_share_divisor = 2.0;
 
-// Rates and percentages are kept in single precision and widened before any arithmetic.
-inline double wide(float f) { return static_cast<double>(f); }
+// Rates and percentages are kept in single precision and widened before any arithmetic
+// (a denormal one from a file faults there).
+inline double wide(float f) { return pc::fpu_operand(f); }
 
 double items_total(const Workbook& w) {
     double sum = 0.0;

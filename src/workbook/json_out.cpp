@@ -1,6 +1,5 @@
 #include "workbook/json_out.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -76,10 +75,13 @@ std::string json_string(std::string_view s) {
 
 std::string json_number(double v) {
     if (!std::isfinite(v)) return "null";
+    // 17 significant digits give the double back exactly; %g writes them as the C++
+    // library's to_chars(general, 17) does, which not every library offers. The
+    // program never changes the C locale, so the point is a point.
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
-    if (ec != std::errc{}) return "null";
-    return std::string(buf, end);
+    const int n = std::snprintf(buf, sizeof buf, "%.17g", v);
+    if (n <= 0 || n >= static_cast<int>(sizeof buf)) return "null";
+    return std::string(buf, static_cast<std::size_t>(n));
 }
 
 std::string record_json(const Workbook& w) {

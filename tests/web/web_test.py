@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""The program on its page in a real browser (headless Chromium), driven by real key events.
+
+- the canvas, read back as pixels, equals the headless host's snap after the same keys at
+  the main menu, a question screen (text mode) and the results page;
+- a workbook opened from disk is kept on drive C: in the browser over a reload and
+  downloads again byte for byte.
+
+Usage: web_test.py SOURCE_DIR NATIVE_BUILD_DIR WEB_BUILD_DIR. Exits 77 (skipped) when the
+web build or a browser is missing.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+try:
+    import browser  # noqa: E402
+except ImportError as e:   # python3-websocket is missing
+    print("skipped:", e)
+    sys.exit(SKIP)
+W = "wait=3000"   # a patient user: the screen has finished building
+
+# From the program's start: the main menu, the workbook's title, a new workbook.
+TO_QUESTION_1 = f"down enter enter enter enter enter {W} space {W} enter"
+ANSWERS = ['"4" enter', '"8" enter', '"28" enter', '"5" enter', '"60,000" enter', '"42,000" enter', '"45" enter',
+           '"65" enter', '"15" enter', '"3" enter', '"25" enter', 'a', '"75" enter', '"12,000" enter', 'y',
+           '"6,000" enter', 'n', '"0" enter', '"0" enter', '"40,000" enter', '"1,500" enter', '"15,000" enter',
+           '"20,000" enter', '"0" enter', '"10,000" enter', '"5,000" enter']
+TO_RESULTS = f"{W} space {W} space {W}"
+
+
+def answers_script(upto=None):
+    return " ".join(f"{W} {a}" for a in ANSWERS[:upto])
+
+
+def headless_snaps(nestplan, data, script, workdir):
+    """The PNG snaps of a headless run of `script` (one for each snap token)."""
+    snaps = os.path.join(workdir, "snaps")
+    subprocess.run([nestplan, "--host=headless", f"--data={data}", f"--keys={script}", f"--snap-dir={snaps}"],
+                   cwd=workdir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    names = sorted(n for n in os.listdir(snaps) if n.endswith(".png"))
+    return [os.path.join(snaps, n) for n in names]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(cond, what):
+    if not cond:
+        raise Failure(what)
+    print("ok:", what, flush=True)
+
+
+def canvas_matches(b, png, timeout=4.0):
+    """Whether the canvas shows the snap within `timeout` (the cursor blinks, and a screen
+    may still be finishing its last frame)."""
+    want = browser.read_png_rgb(png)
+    deadline = time.time() + timeout
+    got = None
+    while time.time() < deadline:
+        got = b.canvas_rgb()
+        if got == want:
+            return True
+        time.sleep(0.05)
+    if got and got[:2] == want[:2]:
+        diff = sum(1 for i in range(0, len(want[2]), 3) if want[2][i:i + 3] != got[2][i:i + 3])
+        print(f"  {diff} of {want[0] * want[1]} pixels differ from {png}", flush=True)
+    else:
+        print(f"  the canvas is {got[:2] if got else None}, the snap {want[:2]}", flush=True)
+    return False
+
+
+def main():
+    source, native, web = (os.path.abspath(a) for a in sys.argv[1:4])
+    nestplan = os.path.join(native, "nestplan")
+    data = os.path.join(native, "data")
+    if not os.path.exists(os.path.join(web, "nestplan.js")) or not os.path.exists(os.path.join(web, "nestplan.wasm")):
+        print("skipped: no web build in", web)
+        return SKIP
+    if not browser.find_browser():
+        print("skipped: no chromium")
+        return SKIP
+    work = tempfile.mkdtemp(prefix="nestplan-web-test-")
+    shots = os.environ.get("NESTPLAN_WEB_SHOTS")   # a folder for screenshots to look at
+
+    # The reference: the headless host's snaps at the three points.
+    points = ["snap", TO_QUESTION_1 + f" {W} snap", answers_script() + f" {TO_RESULTS} snap"]
+    snaps = headless_snaps(nestplan, data, " ".join(points), work)
+    check(len(snaps) >= 3, "the headless run took its three snaps")
+
+    server = browser.Server(web)
+    b = browser.Browser()
+    try:
+        b.open(server.url("index.html"))
+        names = ["main menu", "question 1 (text mode)", "results page"]
+        for i, part in enumerate(points):
+            for t in browser.tokens(part):
+                if t == "snap":
+                    b.wait_key_wait()
+                    if shots:
+                        b.screenshot(os.path.join(shots, f"web-{i}.png"))
+                    check(canvas_matches(b, snaps[i]), f"the canvas equals the headless snap at the {names[i]}")
+                else:
+                    b.type_token(t)
+
+        # A workbook opened from the user's disk lands on drive C: under a DOS name, is
+        # kept in the browser over a reload, and downloads byte for byte.
+        workbook = bytes((i * 37 + 11) & 0xFF for i in range(671))
+        msg = b.eval(f"Module.web.openWorkbook('my plan.clv', new Uint8Array({list(workbook)}))")
+        check("MYPLAN.CLV" in msg, f"Open workbook puts my plan.clv on C: as MYPLAN.CLV ({msg})")
+        check(b.eval("Module.web.openWorkbook('../evil.exe', new Uint8Array(3))").startswith("Only"),
+              "a file that is no .CLV is refused")
+        b.wait_for("Module.web.synced > 0", timeout=30)
+        b.reload()
+        check("MYPLAN.CLV" in b.eval("FS.readdir('/c')"), "after a reload drive C: still holds MYPLAN.CLV")
+        again = bytes(b.eval("Array.from(FS.readFile('/c/MYPLAN.CLV'))"))
+        check(again == workbook, "the workbook kept in the browser is the one opened, byte for byte")
+        b.eval("""(() => { window.__downloaded = null;
+            const real = URL.createObjectURL;
+            URL.createObjectURL = (blob) => { blob.arrayBuffer().then((a) => {
+                window.__downloaded = Array.from(new Uint8Array(a)); }); return real(blob); };
+            document.getElementById('workbooks').value = 'MYPLAN.CLV';
+            document.getElementById('download').click(); })()""")
+        down = bytes(b.wait_for("window.__downloaded", timeout=10))
+        check(down == workbook, "Download workbook gives those bytes")
+        return 0
+    except Failure as e:
+        print("FAILED:", e, flush=True)
+        if shots:
+            b.screenshot(os.path.join(shots, "web-failure.png"))
+        return 1
+    finally:
+        b.close()
+        server.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
