@@ -20,7 +20,8 @@ constexpr int graphics_mode = 1;
 constexpr int wipe_pause = 2;
 constexpr int first_global = 193, last_global = 215;
 // The prompt line's frame and its tab, as the shared prompt routine draws them.
-constexpr int prompt_top = 188, prompt_bottom = 199, tab_top = 177, screen_right = 319, screen_bottom = 199;
+constexpr int prompt_top = text::gfx_prompt_top, prompt_bottom = text::gfx_prompt_bottom, tab_top = text::gfx_tab_top;
+constexpr int screen_right = 319, screen_bottom = 199;
 
 } // namespace
 
@@ -45,6 +46,7 @@ void show_numbered(const char* pattern, int number) {
 }
 
 void clear(int x1, int y1, int x2, int y2) { display::rect_fill(0, x1, y1, x2, y2); }
+void clear(const ui::Box& box) { clear(box.x, box.y, box.x + box.width - 1, box.y + box.height - 1); }
 
 // As text::ui_line_setup, with the other set-up node: what that node changes of the font,
 // pause, colours, flags and layout comes back afterwards.

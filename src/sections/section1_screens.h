@@ -19,6 +19,7 @@ void show_loaded(display::Picture* picture, int pace, int effect);
 void show_numbered(const char* pattern, int number);
 // (x1, y1)-(x2, y2) in black.
 void clear(int x1, int y1, int x2, int y2);
+void clear(const ui::Box& box);   // the box's pixels, in black
 // The prompt line with the set-up node "ui_line_close_setup" instead of "ui_line_setup".
 void ui_line_close(const char* node, const ui::Box* tab = nullptr);
 

@@ -77,16 +77,16 @@ int section1_topic1(int) {
     }
     ui::key_pause(step_ms);
     text::show_node("sec1a_6");
-    clear(8, 143, 312, 163);
+    clear(topic1_note_clear);
     text::show_node("sec1a_7");
     text::ui_line_setup("sec1a_ui", &topic1_tab_page1);
 
     int row = 0;
     return two_page_keys(
         [] {
-            clear(0, 143, 319, 199);
+            clear(topic1_page2_clear);
             text::show_node("sec1a_8");
-            clear(0, 143, 319, 199);
+            clear(topic1_page2_clear);
             text::show_node("sec1a_9");
             text::ui_line_setup("sec1a2_ui", &topic1_tab_page2);
         },
@@ -110,8 +110,8 @@ int section1_topic2(int) {
 
     return two_page_keys(
         [&] {
-            clear(150, 26, 319, 140);
-            clear(0, 185, 319, 199);
+            clear(topic2_text_clear);
+            clear(page2_prompt_clear);
             ui::key_pause(step_ms);
             chart.show(30, 20);
             ui::key_pause(step_ms);
@@ -138,7 +138,7 @@ int section1_topic3(int) {
 
     return two_page_keys(
         [&] {
-            clear(0, 185, 319, 199);
+            clear(page2_prompt_clear);
             ui::key_pause(step_ms);
             total.show(50, 9);
             ui::key_pause(step_ms);
@@ -200,7 +200,7 @@ int section1_topic4(int) {
                 ui::key_refuse();
                 break;
             }
-            clear(0, 185, 319, 199);
+            clear(page2_prompt_clear);
             ui::key_pause(step_ms);
             start.show(50, 10);
             ui::key_wait_timed(callout1_wait_s, ui::key_space);

@@ -14,10 +14,14 @@ constexpr ui::Box topic1_row_items[] = {
 constexpr int topic1_row_count = 5;   // the table's rows, which Up and Down highlight
 constexpr ui::Box topic1_tab_page1 = {0, 181, 160, 10}, topic1_tab_page2 = {0, 181, 240, 10};
 constexpr ui::Box topic1_help_saved = {0, 175, 320, 25}, topic1_help_box = {60, 60, 200, 120};
+// What the first page clears after its note, and the second page before its texts.
+constexpr ui::Box topic1_note_clear = {8, 143, 305, 21}, topic1_page2_clear = {0, 143, 320, 57};
 
 // Node 6: the income to aim for.
 constexpr ui::Box topic2_help_box = {0, 116, 190, 60}, topic2_tab_page2 = {0, 181, 120, 10};
 constexpr ui::Box topic2_help_saved = {0, 176, 319, 24};
+// What the second page clears of the first: the first page's text, and the prompt.
+constexpr ui::Box topic2_text_clear = {150, 26, 170, 115}, page2_prompt_clear = {0, 185, 320, 15};
 
 // Node 7: the sources of retirement income.
 constexpr ui::Box topic3_help_box = {0, 136, 190, 40}, topic3_tab_page2 = {0, 181, 160, 10};

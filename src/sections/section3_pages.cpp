@@ -131,7 +131,8 @@ int retirement_accounts(int) { return menu_page("T3-6-4-2"); }
 int fund_checklist(int) {
     s3_clear_rows(3, 18, 79);
     ui::panel_draw(s3_main_panel, s3_panel, 0);
-    return ui::scroll_view(5, 4, 69, 15, s3_panel, 50, 0, "T3-SCRL-UI", s3_quiet_prompt, "T3-6-4-3", nullptr,
+    const ui::Box& v = s3_checklist_view;
+    return ui::scroll_view(v.x, v.y, v.width, v.height, s3_panel, s3_checklist_rows, 0, "T3-SCRL-UI", s3_quiet_prompt, "T3-6-4-3", nullptr,
                            ui::viewer_scroll_bar, scroll_bar_attribute, 0);
 }
 

@@ -17,6 +17,9 @@ constexpr int s3_prompt_row = 24;
 
 constexpr ui::Box s3_main_panel = {3, 3, 72, 17};
 constexpr ui::Box s3_lower_panel = {3, 17, 72, 7};
+// The fund checklist's scrolling view inside the main panel, and its buffer rows.
+constexpr ui::Box s3_checklist_view = {5, 4, 69, 15};
+constexpr int s3_checklist_rows = 50;
 
 void s3_text_screen();                    // text display mode
 void s3_clear();                          // the whole screen in the field colour

@@ -22,9 +22,6 @@ namespace {
 using display::CellRecord;
 
 constexpr int help_top_row = 23, help_row_count = 2;
-constexpr int topic_view_x = 26, topic_view_y = 4, topic_view_w = 49, topic_view_h = 15;
-constexpr int detail_view_x = 22, detail_view_y = 7, detail_view_w = 38, detail_view_h = 13;
-constexpr int view_buffer_rows = 200;
 constexpr int two_help_rows = 1, one_help_row = 0;
 constexpr int panel_pace = 5, chart_pace = 10;
 

@@ -84,6 +84,12 @@ inline constexpr uint8_t mix_colours[] = {series_cyan, series_yellow, series_mag
 inline constexpr uint8_t time_sub_colours[] = {series_yellow, series_magenta};
 inline constexpr uint8_t time_colours[] = {series_yellow, series_magenta, series_magenta, series_magenta, series_pink};
 
+// The chart topics' scrolling views: the topic's text beside its picture, and the detail
+// that F3 opens over it; their buffers' rows.
+constexpr int topic_view_x = 26, topic_view_y = 4, topic_view_w = 49, topic_view_h = 15;
+constexpr int detail_view_x = 22, detail_view_y = 7, detail_view_w = 38, detail_view_h = 13;
+constexpr int view_buffer_rows = 200;
+
 inline constexpr ChartTopic risk_return_charts = {"341a.tcp", "t3-4-1", risk_sub_colours, "t4-4-2-1.4-chart",
                                                   "3461.tcl", risk_colours, "t4-4-2-1-chart", "346.tcl"};
 inline constexpr ChartTopic asset_mix_charts = {"341b.tcp", "t3-4-2", mix_sub_colours, "t4-4-2-2.4-chart",

@@ -21,7 +21,7 @@ namespace text {
 
 namespace {
 
-constexpr int prompt_top = 188, prompt_bottom = 199, tab_top = 177;
+constexpr int prompt_top = gfx_prompt_top, prompt_bottom = gfx_prompt_bottom, tab_top = gfx_tab_top;
 constexpr int screen_right = 319;
 constexpr int text_rows = 25, text_columns = 80;
 constexpr int node_picture_pace = 50;

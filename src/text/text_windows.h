@@ -20,6 +20,8 @@ namespace text {
 constexpr const char* ui_line_setup_node = "ui_line_setup";
 constexpr const char* setup_txt_ui_node = "setup_txt_ui";
 constexpr uint16_t cyan_pattern = 0x5555;   // colour 1 in every pixel
+// The rows of the graphics prompt line's frame and the top of its tab.
+constexpr int gfx_prompt_top = 188, gfx_prompt_bottom = 199, gfx_tab_top = 177;
 
 // The graphics prompt line: the set-up node, the frame (0, 188)-(319, 199) with the tab
 // above it when `tab` is given, then `node`. The font, typing pause, colour, outline and

@@ -19,7 +19,6 @@ namespace {
 constexpr int text_mode = 0;
 constexpr int help_row = 23, help_rows_kept = 2, screen_columns = 80;
 constexpr uint8_t help_fill_attribute = 0x90;
-constexpr int bar_columns = 3, margin_columns = 2;
 constexpr int step_start = -1, step_close = -2;
 
 // One view: where it stands, the rendered text and how far it is scrolled.
@@ -89,7 +88,7 @@ View view_start(int x, int y, int w, int h, uint8_t attribute, int bh, int bw, c
     v.wide = bw != 0;
     v.bw = bw ? bw : w;
     const int rows = bh ? bh : h;
-    v.shown_width = v.bw - margin_columns - (bar ? bar_columns : 0);
+    v.shown_width = scroll_shown_width(v.bw, bar != nullptr);
     v.bar = bar;
     v.bar_attribute = bar_attribute;
 

@@ -7,6 +7,13 @@ namespace display { struct CellRecord; }
 
 namespace ui {
 
+// The columns of a view's buffer that its window shows: the buffer's width less a margin,
+// and less the scroll bar's columns when the view has one. Text wraps at this width.
+constexpr int scroll_margin_columns = 2, scroll_bar_columns = 3;
+constexpr int scroll_shown_width(int buffer_width, bool bar) {
+    return buffer_width - scroll_margin_columns - (bar ? scroll_bar_columns : 0);
+}
+
 // Called once after the buffer is built.
 using ScrollPrepare = void (*)(display::CellRecord* buffer);
 // Called after every redraw with the buffer, the window height, the first row shown, the

@@ -4,12 +4,12 @@
 #include "base/video.h"
 #include "text/text_windows.h"
 #include "ui/panels.h"
+#include "workbook/text_boxes.h"
 
 namespace workbook {
 
 namespace {
 
-constexpr ui::Box choice_area{19, 6, 40, 9};
 constexpr uint8_t plain = 240, highlighted = 207, chosen = 112;
 // Items on rows 10..12, each a bar across the inside of the box.
 constexpr int first_item_row = 10, item_column = 21, item_width = 36;

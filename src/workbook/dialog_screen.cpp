@@ -23,9 +23,7 @@ void prompt_reset() {
 
 void prompt_set(const char* node) { text::setup_txt_ui(node, prompt_attribute, 0); }
 
-void node_in_box(const char* node, const ui::Box& box, int first_row, uint8_t attribute) {
-    const text::TextModeState kept = text::txt_state();
-    const uint16_t kept_layout = text::gfx_state().layout_type;
+void node_in_box_state(const ui::Box& box, int first_row, uint8_t attribute) {
     text::TextModeState& t = text::txt_state();
     t.left_margin = static_cast<int16_t>(box.x + 2);
     t.right_margin = static_cast<int16_t>(box.x + box.width - 2);
@@ -38,6 +36,12 @@ void node_in_box(const char* node, const ui::Box& box, int first_row, uint8_t at
     t.char_gap = 0;
     t.indent_column = 0;
     text::gfx_state().layout_type = text::layout_paragraph;
+}
+
+void node_in_box(const char* node, const ui::Box& box, int first_row, uint8_t attribute) {
+    const text::TextModeState kept = text::txt_state();
+    const uint16_t kept_layout = text::gfx_state().layout_type;
+    node_in_box_state(box, first_row, attribute);
     text::show_node(node);
     text::gfx_state().layout_type = kept_layout;
     text::txt_state() = kept;

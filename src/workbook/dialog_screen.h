@@ -33,5 +33,7 @@ void prompt_set(const char* node);
 // Runs `node` flowed inside the box, from its row `first_row` (0 is the frame), two
 // columns in from each side, in `attribute`; the text state comes back afterwards.
 void node_in_box(const char* node, const ui::Box& box, int first_row, uint8_t attribute);
+// The text state node_in_box runs its node in (the content check lays nodes out in it).
+void node_in_box_state(const ui::Box& box, int first_row, uint8_t attribute);
 
 } // namespace workbook

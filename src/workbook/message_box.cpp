@@ -4,13 +4,9 @@
 #include "ui/navigation.h"
 #include "ui/panels.h"
 #include "workbook/dialog_screen.h"
+#include "workbook/text_boxes.h"
 
 namespace workbook {
-
-namespace {
-constexpr ui::Box message_area{19, 6, 40, 10};
-constexpr uint8_t message_attribute = 15;
-} // namespace
 
 int message_box(const char* node, int key) {
     int pressed = 0;

@@ -11,6 +11,7 @@
 #include "workbook/path_parts.h"
 #include "workbook/record.h"
 #include "workbook/workbook_file.h"
+#include "workbook/text_boxes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +22,6 @@ namespace workbook {
 
 namespace {
 
-constexpr ui::Box dialog_area{5, 10, 70, 8};
 constexpr uint8_t dialog_attribute = 184, entry_attribute = 207;
 // The entry line inside the box, two rows above its foot: 65 cells visible.
 constexpr int entry_row = 15, entry_column = 7, entry_view = 64;

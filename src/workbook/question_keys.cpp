@@ -6,6 +6,7 @@
 #include "ui/scroll_view.h"
 #include "workbook/escape_dialog.h"
 #include "workbook/save_dialog.h"
+#include "workbook/text_boxes.h"
 
 #include <initializer_list>
 
@@ -14,7 +15,6 @@ namespace workbook {
 namespace {
 
 constexpr uint8_t comment_attribute = 0xF0, bar_attribute = 0xCF;
-constexpr int comment_lines = 100;
 
 bool viewer_open = false;
 
@@ -22,7 +22,8 @@ bool viewer_open = false;
 
 void comment_viewer(int command, const ui::Box& box, const char* node) {
     if (command == -1) {
-        ui::scroll_view_step(box.x + 3, box.y + 1, box.width - 4, box.height - 2, comment_attribute,
+        const ui::Box v = panel_view(box);
+        ui::scroll_view_step(v.x, v.y, v.width, v.height, comment_attribute,
                              comment_lines, 0, nullptr, 0, node, nullptr, ui::viewer_scroll_bar,
                              bar_attribute, 0, -1);
         for (int key : {key_pgup, key_pgdn, ui::key_up, ui::key_down}) ui::key_set_add(key);

@@ -14,6 +14,7 @@
 #include "workbook/question_screen.h"
 #include "workbook/question_table.h"
 #include "workbook/record.h"
+#include "workbook/text_boxes.h"
 
 #include <array>
 #include <cstdio>
@@ -122,7 +123,7 @@ int years_chart() {
 // Node 60: the itemized expenses explained; the items start empty the first time, and a
 // total that no longer matches them is pointed out.
 int items_intro() {
-    const int key = info_screen({25, 7, 33, 15}, "t2-2.2-12B", "t2-continue-ui", false);
+    const int key = info_screen(items_intro_box, "t2-2.2-12B", "t2-continue-ui", false);
     Workbook& w = record();
     if (w.expense_mode == expenses_from_ratio) {
         w.expense_mode = expenses_itemized_stale;
@@ -135,15 +136,12 @@ int items_intro() {
 
 // Node 72: the monthly items come to this total a year.
 int items_total() {
-    constexpr ui::Box box{20, 6, 41, 7};
+    const ui::Box& box = items_total_box;
     show_background(0, display::tcp_plain);
     ui::panel_draw(box, panel_attribute, 1);
     text::TextModeState& t = text::txt_state();
     const text::TextModeState kept = t;
-    t.left_margin = t.column = static_cast<int16_t>(box.x + 3);
-    t.right_margin = static_cast<int16_t>(box.x + box.width - 3);
-    t.row = static_cast<int16_t>(box.y + 1);
-    t.attribute = panel_attribute;
+    items_total_text_state();
     text::show_node("t2-2.2-12B.12");
     const int field_row = t.row + 1;
     text::txt_state() = kept;
@@ -230,6 +228,15 @@ int benefit_estimates() {
 
 } // namespace
 
+void items_total_text_state() {
+    const ui::Box& box = items_total_box;
+    text::TextModeState& t = text::txt_state();
+    t.left_margin = t.column = static_cast<int16_t>(box.x + 3);
+    t.right_margin = static_cast<int16_t>(box.x + box.width - 3);
+    t.row = static_cast<int16_t>(box.y + 1);
+    t.attribute = panel_attribute;
+}
+
 int question_node(int node, int previous) {
     Workbook& w = record();
     switch (node) {
@@ -240,7 +247,7 @@ int question_node(int node, int previous) {
     case 72: return items_total();
     case 74: return w.expense_mode != expenses_from_ratio ? 'B' : 'A';
     case 75: return benefit_estimates();
-    case 76: return info_screen({17, 6, 47, 15}, "security-foot", "security-foot-ui", false);
+    case 76: return info_screen(security_foot_box, "security-foot", "security-foot-ui", false);
     case 77: {
         int16_t chosen = 0;
         const int key = yes_no("t2-2.2-14-quest", "t2-2.2-14-cmt", w.social_security_taxable, chosen);

@@ -10,6 +10,9 @@ constexpr int first_question_node = 45, last_question_node = 88;
 // Runs node `node` (45..88), entered with the code `previous`; returns its result code.
 int question_node(int node, int previous);
 
+// The text state the expenses' total (node 72) runs its words in.
+void items_total_text_state();
+
 // One handler per node, for the driver's table.
 template <int Node>
 int question_handler(int previous) {

@@ -12,6 +12,7 @@
 #include "ui/scroll_view.h"
 #include "workbook/question_check.h"
 #include "workbook/question_keys.h"
+#include "workbook/text_boxes.h"
 
 #include <cctype>
 #include <initializer_list>
@@ -25,7 +26,6 @@ constexpr int first_pause_ms = 500, next_pause_ms = 250, info_pause_ms = 500;
 constexpr int shadow = 1;
 constexpr ui::Box prompt_rows{0, 23, 80, 2};
 constexpr uint8_t help_attribute = 0x80, bar_attribute = 0xCF;
-constexpr int info_lines = 100;
 
 void step_pause(bool first) { ui::key_pause(first ? first_pause_ms : next_pause_ms); }
 
@@ -67,15 +67,11 @@ void draw_screen(const QuestionBoxes& boxes, const QuestionText& text, bool two_
     blank(c.x, c.y - 1, c.width + 2, c.height + 2);
     if (text.comment) {
         ui::panel_draw(c, panel_attribute, shadow);
-        text::TextModeState& t = text::txt_state();
-        t.column = static_cast<int16_t>(c.x + 2);
-        t.row = static_cast<int16_t>(c.y - 1);
-        text::show_node("t2-comment-str");
+        comment_caption(c);
         if (text.scrolling) {
             comment_viewer(-1, c, text.comment);
         } else {
-            text::txt_state().row = static_cast<int16_t>(c.y + 1);
-            text::show_node("t2-comment-setup");
+            comment_text_state(c);
             text::show_node(text.comment);
         }
     }
@@ -141,6 +137,18 @@ int edit_pair(const ui::Box& a, const QuestionDescriptor& q, int item) {
 
 } // namespace
 
+void comment_caption(const ui::Box& c) {
+    text::TextModeState& t = text::txt_state();
+    t.column = static_cast<int16_t>(c.x + 2);
+    t.row = static_cast<int16_t>(c.y - 1);
+    text::show_node("t2-comment-str");
+}
+
+void comment_text_state(const ui::Box& c) {
+    text::txt_state().row = static_cast<int16_t>(c.y + 1);
+    text::show_node("t2-comment-setup");
+}
+
 void prompt_line(const char* node) {
     if (node) text::setup_txt_ui(node, prompt_bar_attribute, 0);
     else prompt_clear();
@@ -185,6 +193,14 @@ int choice_screen(const QuestionBoxes& boxes, const QuestionText& text, int colu
     }
 }
 
+void info_text_state(const ui::Box& box) {
+    text::TextModeState& t = text::txt_state();
+    t.left_margin = t.column = static_cast<int16_t>(box.x + 4);
+    t.right_margin = static_cast<int16_t>(box.x + box.width - 4);
+    t.row = static_cast<int16_t>(box.y + 1);
+    t.attribute = panel_attribute;
+}
+
 int info_screen(const ui::Box& box, const char* node, const char* prompt, bool scroll) {
     display::CellRecordPtr under_box(ui::box_save(box, shadow));
     display::CellRecordPtr under_prompt(
@@ -194,15 +210,12 @@ int info_screen(const ui::Box& box, const char* node, const char* prompt, bool s
     int key;
     if (scroll) {
         for (int k : {key_pgup, key_pgdn, ui::key_up, ui::key_down}) ui::key_set_add(k);
-        key = ui::scroll_view(box.x + 3, box.y + 1, box.width - 4, box.height - 2, panel_attribute, info_lines, 0,
+        const ui::Box v = panel_view(box);
+        key = ui::scroll_view(v.x, v.y, v.width, v.height, panel_attribute, info_lines, 0,
                               prompt, help_attribute, node, nullptr, ui::viewer_scroll_bar, bar_attribute, 0);
     } else {
-        text::TextModeState& t = text::txt_state();
-        const text::TextModeState kept = t;
-        t.left_margin = t.column = static_cast<int16_t>(box.x + 4);
-        t.right_margin = static_cast<int16_t>(box.x + box.width - 4);
-        t.row = static_cast<int16_t>(box.y + 1);
-        t.attribute = panel_attribute;
+        const text::TextModeState kept = text::txt_state();
+        info_text_state(box);
         text::show_node(node);
         text::txt_state() = kept;
         prompt_line(prompt);

@@ -48,6 +48,13 @@ int choice_screen(const QuestionBoxes& boxes, const QuestionText& text, int colu
 // The node in a panel over the screen (scrolling in a view with `scroll`) until an
 // accepted key; the screen under it comes back. Returns the key.
 int info_screen(const ui::Box& box, const char* node, const char* prompt, bool scroll);
+// The text state an info screen that does not scroll runs its node in.
+void info_text_state(const ui::Box& box);
+
+// The comment panel's caption above its top row, and the text state of a comment that
+// does not scroll (the content check lays comments out in it).
+void comment_caption(const ui::Box& comment);
+void comment_text_state(const ui::Box& comment);
 
 // The prompt bar from the node, and the prompt rows emptied again.
 void prompt_line(const char* node);

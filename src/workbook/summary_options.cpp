@@ -7,14 +7,13 @@
 #include "ui/navigation.h"
 #include "workbook/question_screen.h"
 #include "workbook/save_dialog.h"
+#include "workbook/text_boxes.h"
 
 namespace workbook {
 
 namespace {
 
 constexpr int text_mode = 0, two_rows = 1, step_pause_ms = 500;
-constexpr ui::Box options_box{25, 7, 33, 15};
-constexpr ui::Box footnote_box{10, 6, 61, 16};
 
 } // namespace
 

@@ -22,8 +22,7 @@ namespace {
 
 constexpr int text_mode = 0, shadow = 1;
 constexpr int explode_pace = 60, wipe_pace = 5;
-constexpr int savings_row = 12, percent_row = 16;
-constexpr int result_text_width = 21;
+constexpr int savings_row = results_savings_row, percent_row = results_percent_row;
 
 // Where each variant's column lies.
 struct Column {
@@ -32,7 +31,8 @@ struct Column {
     int16_t blank;      // the blank field, one column left of the savings field
     uint8_t colour;
 };
-constexpr std::array<Column, 2> columns = {{{29, 31, 28, lump_sum_colour}, {53, 56, 52, periodic_colour}}};
+constexpr std::array<Column, 2> columns = {{{result_text_columns[0], 31, 28, lump_sum_colour},
+                                           {result_text_columns[1], 56, 52, periodic_colour}}};
 
 // Each holds 1 when the result text shown last for that variant was the surplus text.
 std::array<int16_t, 2> surplus_text_shown{};

@@ -6,6 +6,7 @@
 #include "base/keyboard.h"
 #include "ui/boxes.h"
 
+#include <array>
 #include <cstdint>
 
 namespace workbook {
@@ -16,6 +17,12 @@ using ui::key_f7;
 inline constexpr ui::Box results_box{3, 3, 72, 17};
 constexpr int results_text_top = 4, results_text_bottom = 8;   // the text rows above the charts
 constexpr uint8_t lump_sum_colour = 207, periodic_colour = 176;
+// Each variant's savings figure on its row, and the words under it (the surplus or the
+// shortfall text), flowed from its column over result_text_width columns, down to the
+// percentage's row.
+constexpr int results_savings_row = 12, results_percent_row = 16;
+constexpr int result_text_width = 21;
+inline constexpr std::array<int16_t, 2> result_text_columns = {29, 53};
 constexpr const char* lump_sum_chart = "prs.tcl";
 constexpr const char* periodic_chart = "prs2.tcl";
 

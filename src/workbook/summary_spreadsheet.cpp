@@ -19,6 +19,7 @@
 #include "workbook/question_table.h"
 #include "workbook/record.h"
 #include "workbook/summary_results.h"
+#include "workbook/text_boxes.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -32,7 +33,6 @@ constexpr int text_mode = 0, shadow = 1, two_rows = 1;
 constexpr int keep_editing = 0, field_done = 27;
 constexpr int fatal_status = 1;
 constexpr double unchanged_tolerance = 0.00001;
-constexpr ui::Box prompt_panel{25, 5, 33, 17};
 constexpr int from_options = key_f5;   // F5 on the options line: the page is on the screen
 
 ui::Field sheet_field(int16_t index, int16_t format, int16_t column, int16_t row, void* variable) {
@@ -173,8 +173,8 @@ int spreadsheet_view(int previous) {
     }
 
     ui::key_wait_timed(3, ui::key_space);
-    display::CellRecordPtr under(ui::box_save(prompt_panel, shadow));
-    ui::panel_draw(prompt_panel, panel_attribute, shadow);
+    display::CellRecordPtr under(ui::box_save(spreadsheet_help_panel, shadow));
+    ui::panel_draw(spreadsheet_help_panel, panel_attribute, shadow);
     text::show_node("t2-5");
     two_row_prompt("t2-5-ui");
     const int key = ui::nav_key_get();

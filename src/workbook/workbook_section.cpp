@@ -13,6 +13,7 @@
 #include "workbook/question_keys.h"
 #include "workbook/question_screen.h"
 #include "workbook/record.h"
+#include "workbook/text_boxes.h"
 
 #include <initializer_list>
 
@@ -23,8 +24,6 @@ namespace {
 constexpr int text_mode = 0;
 constexpr int background_pace = 5, background_effect = 9;
 constexpr int shadow = 1, dissolve_pause = 1, chosen_pause_ms = 500;
-constexpr ui::Box title_panel{3, 3, 72, 15};
-constexpr ui::Box intro_panel{20, 3, 39, 11};
 constexpr uint8_t item_selected = 207, item_chosen = 112;
 
 // A menu of two items on the intro panel, each a row of cells that the highlight covers.
@@ -37,7 +36,7 @@ constexpr TwoItems loaded_items{{"t2-2-1n2a-openwork", "t2-2-1n2a-opensumm"}, {{
 
 void intro_page() {
     display::tcp_show(workbook_background, background_pace, background_effect);
-    ui::panel_draw(intro_panel, panel_attribute, shadow);
+    ui::panel_draw(workbook_intro_panel, panel_attribute, shadow);
     text::show_node("t2-2-1-intro");
 }
 
@@ -82,8 +81,8 @@ int workbook_title(int) {
     display::tcp_dissolve(screen.get(), dissolve_pause, 0, 0);
     screen.reset();
     text::show_node("t2-1-title");
-    display::CellRecordPtr under(ui::box_save(title_panel, shadow));
-    ui::panel_draw(title_panel, panel_attribute, shadow);
+    display::CellRecordPtr under(ui::box_save(workbook_title_panel, shadow));
+    ui::panel_draw(workbook_title_panel, panel_attribute, shadow);
     text::show_node("t2-1-intro");
     prompt_line("t2-1-ui");
     const int key = ui::nav_key_get();
@@ -124,7 +123,7 @@ int workbook_select_dir(int) {
 int workbook_help(int) {
     display::display_switch(text_mode);
     display::tcp_show(workbook_background, 0, display::tcp_plain);
-    return info_screen({2, 3, 74, 17}, "t2-2-1-f1", "scrl-copy-ui", true);
+    return info_screen(workbook_help_box, "t2-2-1-f1", "scrl-copy-ui", true);
 }
 
 int workbook_loaded_menu(int) {

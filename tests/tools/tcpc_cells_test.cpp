@@ -174,6 +174,12 @@ TEST(TcpcCells, ABadScriptIsRefusedByItsLine) {
         {"size 20 5\nlegend w 1F\nart 0 0 3 1\nabc\nattrs\nwwq\n", 6, "the letter 'q' has no legend line"},
         {"size 20 5\nart 0 0 3 2\nabc\nattrs\n", 2, "the art needs 2 rows"},
         {"size 20 5\nfill 1F\nat 1 1\n", 3, "must come before the first drawing command"},
+        // A caption too long for its frame (a blank on the border too), and a value over
+        // its label; a text inside the frame, and blanks over an earlier text, are fine.
+        {"size 20 5\nframe 0 0 8 3 single 07\ntext 1 1 07 \"1234567\"\n", 3, "over the border of a frame at column 7"},
+        {"size 20 5\nframe 0 0 8 3 single 07\ntext 1 1 07 \"123456 \"\n", 3, "over the border of a frame at column 7"},
+        {"size 20 5\ntext 0 1 07 \"Total cost:\"\ntext 9 1 0F \"$7\"\n", 3, "over an earlier text at column 9"},
+        {"size 20 5\nframe 0 0 8 3 single 07\ntext 1 1 07 \"123456\"\ntext 2 1 07 \"  \"\nfill 1G\n", 5, "two hexadecimal digits"},
     };
     for (const BadSource& c : cases) {
         SCOPED_TRACE(c.source);

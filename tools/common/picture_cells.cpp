@@ -42,6 +42,10 @@ public:
 private:
     const CellPictureOptions& options_;
     std::map<char, uint8_t> legend_;
+    // The cells of the frames' borders and of the texts' characters drawn so far: a text
+    // that runs over them (a caption too long for its frame, a value over its label)
+    // is refused.
+    std::map<std::pair<long, long>, char> kept_;
 
     // The picture starts as a cleared text screen shows.
     void first_drawing() override { display::cell_fill(x_, y_, width_, height_, ' ', start_attribute); }
@@ -135,6 +139,16 @@ void CellCompiler::text(const Words& w) {
         return;
     }
     if (!area(*x, *y, static_cast<long>(bytes->size()), 1) || !begin_drawing()) return;
+    for (std::size_t i = 0; i < bytes->size(); ++i) {
+        const auto found = kept_.find({*x + static_cast<long>(i), *y});
+        // A blank may clear an earlier text, not a frame's border.
+        if (found == kept_.end() || ((*bytes)[i] == ' ' && found->second != 'f')) continue;
+        fail(found->second == 'f' ? "the text runs over the border of a frame at column " + std::to_string(*x + i)
+                                  : "the text runs over an earlier text at column " + std::to_string(*x + i));
+        return;
+    }
+    for (std::size_t i = 0; i < bytes->size(); ++i)
+        if ((*bytes)[i] != ' ') kept_[{*x + static_cast<long>(i), *y}] = 't';
     display::cell_write(bytes->c_str(), *a, y_ + static_cast<int>(*y), x_ + static_cast<int>(*x));
 }
 
@@ -154,6 +168,8 @@ void CellCompiler::frame(const Words& w) {
     if (!a || !begin_drawing()) return;
     display::cell_frame(x_ + static_cast<int>(*x), y_ + static_cast<int>(*y), static_cast<int>(*fw),
                         static_cast<int>(*fh), *style, *a);
+    for (long i = 0; i < *fw; ++i) kept_[{*x + i, *y}] = kept_[{*x + i, *y + *fh - 1}] = 'f';
+    for (long j = 0; j < *fh; ++j) kept_[{*x, *y + j}] = kept_[{*x + *fw - 1, *y + j}] = 'f';
 }
 
 void CellCompiler::panel(const Words& w) {
