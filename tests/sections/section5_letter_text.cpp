@@ -11,7 +11,7 @@ using sections::section5_state;
 
 const std::string head =
     "|June 12, 1992||Margaret A. Olson|418 Birchwood Lane|Springfield, IL  62704|USA||"
-    "Calvora Investor Service Center|One Calvora Plaza|Brandt Harbor, Massachusetts|02999-4120||"
+    "Calvora Investor Service Center|One Calvora Plaza|Brandt Harbor, Massachusetts|01915-4120||"
     "Dear Calvora Investor Service Center:||Please send me information on the following Calvora|"
     "mutual funds and services.||";
 const std::string tail = "|Sincerely,|||||||Margaret A. Olson||013689";
