@@ -35,6 +35,7 @@ int save_over(const char* name) {
     case 2: tell("t2-save-err2"); break;
     case 3: tell("t2-save-err4"); break;
     case 4: tell("t2-save-err3"); result = 1; break;
+    case 5: tell("t2-save-err5"); result = 1; break;
     default: break;
     }
     return result;
