@@ -3,6 +3,7 @@
 // Record fields are read as values (+): the record is packed, so no reference may bind to them.
 #include "question_fixture.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -166,6 +167,27 @@ TEST_F(WorkbookRun, EscOnAQuestionAsksAndResumesOrLeaves) {
     type(upto(3) + "esc down enter");   // "Leave without saving"
     EXPECT_EQ(run(), 3);
     EXPECT_EQ(nodes(), (std::vector<int>{35, 36, 37, 38, 44, 45, 47, 48, 36, 37}));
+}
+
+// F8 while an answer is typed: the answer is checked and stored first, and saved only
+// when it passes; the field then shows the answer as stored, and the user stays on it.
+TEST_F(WorkbookRun, F8SavesTheAnswerBeingTypedOnceItPasses) {
+    type(upto(1) + "\"6\" f8 enter \"PLAN\" enter");
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.06f);
+    float saved = 0.0f;
+    const test_support::Bytes file = dir.read("PLAN.CLV");
+    ASSERT_EQ(file.size(), 671u);
+    std::memcpy(&saved, file.data() + 6 + 2, sizeof saved);
+    EXPECT_EQ(saved, 0.06f);
+    EXPECT_FALSE(left_node(45));
+    EXPECT_EQ(screen_row(5).substr(54, 15), "           6.0%");
+
+    type(upto(1) + "\"25\" f8 space");   // out of range: the message, and no save dialog
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.04f);
+    EXPECT_FALSE(fs::exists(dir.path / "PLAN.CLV") && dir.read("PLAN.CLV") != file);
+    EXPECT_EQ(screen_row(7).find("How would you like"), std::string::npos);
 }
 
 TEST_F(WorkbookRun, TheSummaryOfAnUnfinishedWorkbookIsRefused) {
