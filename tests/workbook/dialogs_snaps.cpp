@@ -93,7 +93,7 @@ TEST_F(Snaps, TheItemsKeepToTheirRows) {
 TEST_F(Snaps, EveryMessageFitsItsBox) {
     for (const char* node : {"t2-save-old", "t2-save-err1", "t2-save-err2", "t2-save-err3", "t2-save-err4", "t2-save-err5",
                              "t2-save-hdr", "t2-bad-workbook", "t2-no-workbooks", "t2-path-err", "t2-bad-path",
-                             "t2-bad-name", "t2-need-file"}) {
+                             "t2-bad-name", "t2-need-file", "t2-bad-file-name"}) {
         SCOPED_TRACE(node);
         host.at_key.clear();
         type({space});
