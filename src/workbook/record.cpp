@@ -10,6 +10,7 @@ struct RecordState {
     Workbook record{};
     std::string name;
     bool new_workbook = true;
+    Workbook saved{};   // the record at the last save, load or reset
 };
 RecordState state;
 } // namespace
@@ -81,7 +82,38 @@ void workbook_reset() {
     w.other_loans = 0.0;
     w.other_capital_needs = 0.0;
     w.other_capital_sources = 0.0;
+    mark_answers_saved();
 }
+
+namespace {
+
+// The answers of a record, as bytes, in one string for comparing. The total of the
+// itemized expenses counts only where it can be typed (itemized); in the ratio mode the
+// calculation derives it.
+std::string answers_of(const Workbook& w) {
+    std::string out;
+    const auto add = [&out](const auto& field) {
+        out.append(reinterpret_cast<const char*>(&field), sizeof field);
+    };
+    add(w.inflation_rate), add(w.return_rate), add(w.fed_tax_rate), add(w.state_tax_rate);
+    add(w.gross_income), add(w.after_tax_income), add(w.current_age), add(w.retirement_age);
+    add(w.ret_fed_tax_rate), add(w.ret_state_tax_rate), add(w.years_in_retirement), add(w.living_ratio);
+    add(w.current_expenses), add(w.retirement_expenses), add(w.social_security);
+    add(w.social_security_taxable), add(w.pension), add(w.pension_indexed), add(w.other_income);
+    add(w.annuity_income), add(w.tax_deferred_savings), add(w.employer_contributions);
+    add(w.taxable_investments), add(w.mortgage_balance), add(w.other_loans), add(w.other_capital_needs);
+    add(w.other_capital_sources);
+    const bool itemized = w.expense_mode != expenses_from_ratio;
+    out += itemized ? 'I' : 'R';
+    if (itemized) add(w.living_expenses);
+    return out;
+}
+
+} // namespace
+
+bool answers_unsaved() { return answers_of(state.record) != answers_of(state.saved); }
+
+void mark_answers_saved() { state.saved = state.record; }
 
 int16_t workbook_is_complete() { return state.record.status; }
 

@@ -46,6 +46,7 @@ int save_over(const char* name) {
 int workbook_save(const char* name, int as_new) {
     const int result = as_new ? save_new(name) : save_over(name);
     workbook_close();
+    if (result == 0) mark_answers_saved();
     return result;
 }
 

@@ -190,6 +190,71 @@ TEST_F(WorkbookRun, F8SavesTheAnswerBeingTypedOnceItPasses) {
     EXPECT_EQ(screen_row(7).find("How would you like"), std::string::npos);
 }
 
+// "Answer the 25 questions" through F9 over answers not saved asks first; each choice
+// does what it says, and keeping them keeps the user where they were.
+TEST_F(WorkbookRun, StartingAnewThroughTheOverlayAsksWhileAnswersAreUnsaved) {
+    const std::string typed = upto(1) + "\"6.5\" enter ";
+    const std::string start_anew = "f9 2 down down enter ";
+    type(typed + start_anew + "3");   // keep the answers: still on question 2
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.065f);
+    EXPECT_EQ(current(), 47);
+
+    type(typed + start_anew + "esc");   // Esc keeps them too
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.065f);
+    EXPECT_EQ(current(), 47);
+
+    type(typed + start_anew + "2");   // anew without saving: question 1 as suggested
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.04f);
+    EXPECT_EQ(nodes().back(), 44);
+    EXPECT_EQ(current(), 45);
+
+    type(typed + start_anew + "1 enter \"PLAN\" enter");   // saved first, then anew
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.04f);
+    const test_support::Bytes file = dir.read("PLAN.CLV");
+    ASSERT_EQ(file.size(), 671u);
+    float saved = 0.0f;
+    std::memcpy(&saved, file.data() + 6 + 2, sizeof saved);
+    EXPECT_EQ(saved, 0.065f);
+    EXPECT_EQ(current(), 45);
+
+    type(typed + start_anew + "1 esc");   // the save dialog left: nothing saved, nothing lost
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.065f);
+    EXPECT_EQ(current(), 47);
+}
+
+TEST_F(WorkbookRun, StartingAnewGoesOnAtOnceWithNothingUnsaved) {
+    // Nothing typed, or a typed answer that was saved since.
+    for (const std::string& before : {std::string(upto(1)), upto(1) + "\"6.5\" enter f8 enter \"PLAN\" enter "}) {
+        SCOPED_TRACE(before);
+        type(before + "f9 2 down down enter");
+        EXPECT_EQ(run(), 3);
+        EXPECT_EQ(nodes().back(), 44);
+        EXPECT_EQ(current(), 45);
+        EXPECT_EQ(+record().inflation_rate, 0.04f);
+    }
+}
+
+// From a screen of another section the question comes in the workbook, before the reset;
+// keeping the answers goes on to question 1 with them.
+TEST_F(WorkbookRun, StartingAnewFromAnotherSectionAsksOnTheWay) {
+    const std::string to_section_3 = upto(1) + "\"6.5\" enter f9 3 enter ";
+    type(to_section_3 + "f9 2 down down enter 3");
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.065f);
+    EXPECT_EQ(nodes().back(), 44);
+    EXPECT_EQ(current(), 45);
+
+    type(to_section_3 + "f9 2 down down enter 2");
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.04f);
+    EXPECT_EQ(current(), 45);
+}
+
 TEST_F(WorkbookRun, TheSummaryOfAnUnfinishedWorkbookIsRefused) {
     type("2 space");
     EXPECT_EQ(run("-N42"), 3);
