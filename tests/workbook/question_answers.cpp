@@ -183,6 +183,18 @@ TEST_F(WorkbookRun, F8SavesTheAnswerBeingTypedOnceItPasses) {
     EXPECT_FALSE(left_node(45));
     EXPECT_EQ(screen_row(5).substr(54, 15), "           6.0%");
 
+    // On an expense item the saved file holds the yearly total with the new item in it.
+    type(upto(12) + "b space \"100\" enter \"200\" f8 enter \"ITEMS\" enter");
+    EXPECT_EQ(run(), 3);
+    const test_support::Bytes items = dir.read("ITEMS.CLV");
+    ASSERT_EQ(items.size(), 671u);
+    double item = 0.0, total = 0.0;
+    std::memcpy(&item, items.data() + 6 + 265, sizeof item);
+    std::memcpy(&total, items.data() + 6 + 353, sizeof total);
+    EXPECT_EQ(item, 200.0);
+    EXPECT_EQ(total, 2400.0);
+    EXPECT_EQ(current(), 61);
+
     type(upto(1) + "\"25\" f8 space");   // out of range: the message, and no save dialog
     EXPECT_EQ(run(), 3);
     EXPECT_EQ(+record().inflation_rate, 0.04f);
