@@ -195,6 +195,12 @@ TEST_F(WorkbookRun, F8SavesTheAnswerBeingTypedOnceItPasses) {
     EXPECT_EQ(total, 2400.0);
     EXPECT_EQ(current(), 61);
 
+    // Nothing typed over an answer a file brought from outside its range: F8 saves it as
+    // it stands (the record of a run started at question 2 holds a return of 0 %).
+    type("f8 enter \"ASIS\" enter");
+    EXPECT_EQ(run("-N47"), 3);
+    EXPECT_EQ(dir.read("ASIS.CLV").size(), 671u);
+
     type(upto(1) + "\"25\" f8 space");   // out of range: the message, and no save dialog
     EXPECT_EQ(run(), 3);
     EXPECT_EQ(+record().inflation_rate, 0.04f);
