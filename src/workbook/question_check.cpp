@@ -108,8 +108,10 @@ bool shows_stored_value(const char* text, const ui::Field& field) {
 
 int answer_check(char* text, int, int, int key, const ui::Field& field) {
     if (key == key_f6 || key == ui::key_esc || !current) return field_done;
-    // F8 over an answer left as it was saves the record as it stands.
-    if (key == ui::key_f8 && shows_stored_value(text, field)) return field_done;
+    // An answer left as it was has nothing to store: F8 saves the record as it stands and
+    // the other keys leave (a file may bring a value the question would refuse). Enter
+    // still asks for an answer the question takes.
+    if (key != ui::key_enter && shows_stored_value(text, field)) return field_done;
     const QuestionDescriptor& q = *current;
 
     float value = 0.0f;

@@ -273,6 +273,18 @@ TEST_F(WorkbookRun, StartingAnewFromAnotherSectionAsksOnTheWay) {
     EXPECT_EQ(current(), 45);
 }
 
+// A value a file brought from outside the question's range, left as it was, does not
+// hold the user at the question when they leave for a topic; Enter still refuses it.
+TEST_F(WorkbookRun, AnAnswerLeftAsItWasLetsATopicBeTaken) {
+    type("f9 3 enter");   // the record of a run started at question 2 holds a return of 0 %
+    EXPECT_EQ(run("-N47"), 3);
+    EXPECT_EQ(current(), 23);
+
+    type("enter space");
+    EXPECT_EQ(run("-N47"), 3);
+    EXPECT_FALSE(left_node(47));
+}
+
 TEST_F(WorkbookRun, TheSummaryOfAnUnfinishedWorkbookIsRefused) {
     type("2 space");
     EXPECT_EQ(run("-N42"), 3);
