@@ -21,6 +21,7 @@ constexpr int text_mode = 0;
 constexpr const char* workbook_texts = "calvo2.res";
 
 bool agreed = false;   // a start anew without saving, agreed on before node 44 runs
+bool asking = false;   // the dialog is open (F9 inside it asks no second time)
 
 } // namespace
 
@@ -49,6 +50,11 @@ int confirm_workbook_jump(int code) {
     // other sections node 44 asks, once the workbook's texts are loaded.
     if (display::video_state().display_mode != text_mode || std::strcmp(data::res_loaded_name(), workbook_texts) != 0)
         return code;
+    if (asking) return code;   // node 44 asks, should this topic be taken
+    struct Asking {
+        Asking() { asking = true; }
+        ~Asking() { asking = false; }
+    } while_open;
     const int answer = start_anew_dialog();
     if (answer == start_without_saving) agreed = true;
     if (answer == start_without_saving || answer == start_after_saving) return code;
@@ -61,6 +67,6 @@ bool new_workbook_asks(int previous) {
     return previous == new_workbook_topic && !was_agreed && answers_unsaved();
 }
 
-void start_anew_reset() { agreed = false; }
+void start_anew_reset() { agreed = asking = false; }
 
 } // namespace workbook
