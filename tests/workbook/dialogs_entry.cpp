@@ -88,6 +88,7 @@ TEST_F(PathDialog, FileNameEntries) {
         {"CONSOLE", nullptr, "\\", "CONSOLE.CLV"},
         {"COM5", nullptr, "\\", "COM5.CLV"},
         {"MY-PLAN_1", nullptr, "\\", "MY-PLAN_.CLV"},
+        {"RETIREMENT+1", "t2-bad-file-name", nullptr, nullptr},   // past the 8 kept, still typed
         {"{PLAN}~$", nullptr, "\\", "{PLAN}~$.CLV"},
         {"C:\\DATA\\*.CLV", "t2-bad-path", nullptr, nullptr},
         {"C:\\DATA\\PL?N", "t2-bad-path", nullptr, nullptr},
