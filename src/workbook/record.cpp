@@ -1,6 +1,8 @@
 #include "workbook/record.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace workbook {
@@ -87,25 +89,32 @@ void workbook_reset() {
 
 namespace {
 
-// The answers of a record, as bytes, in one string for comparing. The total of the
+// The fields the user answers, by their names in workbook_fields. The total of the
 // itemized expenses counts only where it can be typed (itemized); in the ratio mode the
 // calculation derives it.
+constexpr std::string_view answer_fields[] = {
+    "inflation_rate",     "return_rate",          "fed_tax_rate",          "state_tax_rate",
+    "gross_income",       "after_tax_income",     "current_age",           "retirement_age",
+    "ret_fed_tax_rate",   "ret_state_tax_rate",   "years_in_retirement",   "living_ratio",
+    "current_expenses",   "retirement_expenses",  "social_security",       "social_security_taxable",
+    "pension",            "pension_indexed",      "other_income",          "annuity_income",
+    "tax_deferred_savings", "employer_contributions", "taxable_investments", "mortgage_balance",
+    "other_loans",        "other_capital_needs",  "other_capital_sources",
+};
+
+// The answers of a record as its bytes, in one string for comparing (packed fields are
+// read as bytes, never through a reference).
 std::string answers_of(const Workbook& w) {
-    std::string out;
-    const auto add = [&out](const auto& field) {
-        out.append(reinterpret_cast<const char*>(&field), sizeof field);
-    };
-    add(w.inflation_rate), add(w.return_rate), add(w.fed_tax_rate), add(w.state_tax_rate);
-    add(w.gross_income), add(w.after_tax_income), add(w.current_age), add(w.retirement_age);
-    add(w.ret_fed_tax_rate), add(w.ret_state_tax_rate), add(w.years_in_retirement), add(w.living_ratio);
-    add(w.current_expenses), add(w.retirement_expenses), add(w.social_security);
-    add(w.social_security_taxable), add(w.pension), add(w.pension_indexed), add(w.other_income);
-    add(w.annuity_income), add(w.tax_deferred_savings), add(w.employer_contributions);
-    add(w.taxable_investments), add(w.mortgage_balance), add(w.other_loans), add(w.other_capital_needs);
-    add(w.other_capital_sources);
+    const auto* bytes = reinterpret_cast<const char*>(&w);
     const bool itemized = w.expense_mode != expenses_from_ratio;
-    out += itemized ? 'I' : 'R';
-    if (itemized) add(w.living_expenses);
+    std::string out(1, itemized ? 'I' : 'R');
+    for (const FieldInfo& f : workbook_fields) {
+        const std::string_view name = f.name;
+        const bool answer = std::find(std::begin(answer_fields), std::end(answer_fields), name) !=
+                                std::end(answer_fields) ||
+                            (itemized && name == "living_expenses");
+        if (answer) out.append(bytes + f.offset, f.count * field_type_size(f.type));
+    }
     return out;
 }
 
