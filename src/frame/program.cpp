@@ -8,6 +8,8 @@
 #include "frame/startup.h"
 #include "frame/text_assets.h"
 #include "pc/dos.h"
+#include "ui/navigation.h"
+#include "workbook/start_anew_dialog.h"
 
 namespace frame {
 
@@ -53,6 +55,8 @@ int program_main(const std::vector<std::string>& args) {
     }
     init_system(archive_file_name);
     load_text_assets();
+    // Answers not saved are not thrown away by a topic of the overlay without a word.
+    ui::set_nav_jump_check(workbook::confirm_workbook_jump);
     // A run started inside the workbook (-N) finds it as a run that came there through its
     // title screen would: the workbook's texts loaded and the screen in text mode, which
     // the screens that only add a box or a page to the one below take for granted.

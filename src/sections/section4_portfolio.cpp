@@ -1,14 +1,12 @@
 #include "sections/section4_portfolio.h"
 
 #include "sections/section5_sender.h"
-#include "sections/section5_state.h"
 
 namespace sections {
 
 int portfolio_builder() {
-    // Prospectuses wanted: the picker shows its categories, and the funds marked there
-    // go into the section 5 letter.
-    section5_state().literature[0] = 1;
+    // The picker shows its categories whatever section 5 holds; a fund marked there
+    // makes the prospectuses wanted, and goes into the section 5 letter.
     return fund_and_letter(portfolio_code);
 }
 

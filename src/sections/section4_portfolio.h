@@ -1,12 +1,12 @@
 // The portfolio builder as section 4 opens it: the fund picker of section 5 in section-4
-// mode, with prospectuses wanted so that funds marked here go into the letter.
+// mode; a fund marked here makes the prospectuses wanted and goes into the letter.
 #pragma once
 
 namespace sections {
 
 constexpr int portfolio_code = 131;   // F4: the fund picker's section-4 mode
 
-// Sets the flag that section 5 reads and runs the picker; returns its result.
+// Runs the picker; returns its result.
 int portfolio_builder();
 
 } // namespace sections

@@ -67,6 +67,9 @@ void show_description(int category, int fund, bool portfolio_mode) {
     int key = 0;
     wait_for(ui::key_enter, ui::key_esc, &key);
     if (key == ui::key_enter) {
+        // An ordered prospectus makes the prospectuses wanted (section 4 opens the
+        // picker without them).
+        section5_state().literature[0] = 1;
         section5_state().fund_selected[static_cast<std::size_t>(category)][static_cast<std::size_t>(fund)] = 1;
         put_tick(fund_row(category, fund), true, tick_colour);
     }

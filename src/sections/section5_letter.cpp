@@ -71,11 +71,13 @@ std::string letter_text() {
     l += "Please send me information on the following Calvora|";
     l += "mutual funds and services.||";
     if (s.literature[0]) {
-        l += "Mutual Fund Prospectus|";
+        // The heading stands over the funds marked; with none it would ask for nothing.
+        std::string funds;
         for (int c = 0; c < fund_category_count; ++c)
             for (int f = 0; f < fund_counts[static_cast<std::size_t>(c)]; ++f)
                 if (s.fund_selected[static_cast<std::size_t>(c)][static_cast<std::size_t>(f)] == 1)
-                    l += "  " + fund_name(c, f) + "|";
+                    funds += "  " + fund_name(c, f) + "|";
+        if (!funds.empty()) l += "Mutual Fund Prospectus|" + funds;
     }
     for (int p = 1; p <= publication_count; ++p)
         if (s.literature[static_cast<std::size_t>(p)]) l += publication_name(p) + "|";

@@ -2,6 +2,7 @@
 
 #include "base/keyboard.h"
 #include "base/video.h"
+#include "display/cell_picture.h"
 #include "sections/section5_fund_list.h"
 #include "sections/section5_letter.h"
 #include "sections/section5_page.h"
@@ -18,11 +19,50 @@ namespace {
 
 constexpr int f9 = 136;
 
-// Keys of the form come through the navigation overlay; a topic chosen there ends it.
+constexpr int name_field = 1, street_field = 2;
+constexpr ui::Box missing_box{12, 16, 56, 5};
+constexpr uint8_t missing_colour = 79;
+
+// Keys of the form come through the navigation overlay; a topic chosen there ends it,
+// and the overlay left with nothing chosen is no key at all.
 int letter_key_hook() {
-    const int key = ui::nav_key_read();
-    if (is_jump_code(key) && ui::key_set_has(key)) ui::key_set_add(key);
-    return key;
+    for (;;) {
+        const int key = ui::nav_key_read();
+        if (key == ui::nav_nothing) continue;
+        if (is_jump_code(key) && ui::key_set_has(key)) ui::key_set_add(key);
+        return key;
+    }
+}
+
+bool blank(int field) {
+    for (const char c : section5_state().sender[static_cast<std::size_t>(field)]) {
+        if (c == '\0') return true;
+        if (c != ' ') return false;
+    }
+    return true;
+}
+
+// The first of the name and the street that is still empty, or -1.
+int missing_sender_field() {
+    for (const int f : {name_field, street_field})
+        if (blank(f)) return f;
+    return -1;
+}
+
+// A letter needs at least a name to sign it and a street to answer to: said in a box
+// over the foot of the form until Space.
+void tell_missing() {
+    const display::CellRecordPtr under(display::tcp_get(missing_box.x, missing_box.y, missing_box.width, missing_box.height));
+    const display::CellRecordPtr prompt(display::tcp_get(prompt_area.x, prompt_area.y, prompt_area.width, prompt_area.height));
+    text::txt_clear_bottom(prompt_colour, 1);
+    display::cursor_hide();   // the form's edit puts it back
+    ui::panel_draw(missing_box, missing_colour, 0);
+    text::show_node("t5-need-sender");
+    text::setup_txt_ui("t5-need-sender-ui", prompt_colour, 0);
+    ui::key_flush();
+    while (ui::key_read() != ui::key_space) ui::key_refuse();
+    if (under) display::tcp_disp(under.get(), 0, display::tcp_plain);
+    if (prompt) display::tcp_disp(prompt.get(), 0, display::tcp_plain);
 }
 
 std::array<ui::Field, sender_field_count + 1> make_fields() {
@@ -39,6 +79,7 @@ std::array<ui::Field, sender_field_count + 1> make_fields() {
         f.normal_attr = page_colour;
         f.edit_attr = highlight_colour;
         f.type = ui::fld_text;
+        f.flags = ui::fld_keep_on_esc;   // Esc leaves the form, not what was typed
         f.variable = s.sender[static_cast<std::size_t>(i)].data();
         f.right = ui::nav_auto;
         f.left = ui::nav_auto;
@@ -60,7 +101,14 @@ int edit_sender_form() {
     const ui::FieldKeyHook kept = ui::get_fld_key_hook();
     ui::set_fld_key_hook(letter_key_hook);
     int16_t index = 0;
-    const int key = ui::do_field_set(fields, index);
+    int key = 0;
+    for (;;) {
+        key = ui::do_field_set(fields, index);
+        const int missing = key == key_f10 ? missing_sender_field() : -1;
+        if (missing < 0) break;
+        tell_missing();
+        index = static_cast<int16_t>(missing);
+    }
     ui::key_set_remove(key_f10);
     display::cursor_move(25, 80);
     ui::set_fld_key_hook(kept);
@@ -81,7 +129,8 @@ int fund_and_letter(int code) {
     ui::key_set_remove(f9);
 
     int result = ui::key_space;
-    const bool picker = section5_state().literature[0] != 0;
+    // Section 4 opens the picker whatever is wanted here.
+    const bool picker = portfolio || section5_state().literature[0] != 0;
     if (picker) result = fund_category_menu(portfolio);
     if (portfolio || result != ui::key_space) return result;
 

@@ -150,8 +150,10 @@ int edit_line(const Field* table, int index, char* text, int16_t& cursor) {
         case fk_backtab: done = f.backtab != nav_off; break;
         case fk_enter: done = f.enter != nav_off; break;
         case fk_esc:
-            std::memset(work, 0, static_cast<std::size_t>(width));
-            std::memcpy(work, original.data(), original.size());
+            if (!(f.flags & fld_keep_on_esc)) {
+                std::memset(work, 0, static_cast<std::size_t>(width));
+                std::memcpy(work, original.data(), original.size());
+            }
             done = true;
             break;
         case fk_ins:

@@ -29,6 +29,7 @@ constexpr int16_t fld_percent = 7;    // float32 fraction, shown x 100 with "%"
 // Bits of `flags`.
 constexpr int16_t fld_commas = 1;     // thousands separators
 constexpr int16_t fld_dollar = 4;     // a leading dollar sign (types 4 and 6)
+constexpr int16_t fld_keep_on_esc = 8; // Esc ends the edit keeping what was typed
 
 // Navigation values; 0 or more is the index of the field to go to.
 constexpr int16_t nav_off = -1;       // the key does nothing in this field

@@ -8,13 +8,16 @@ namespace ui {
 
 namespace {
 constexpr int text_mode = 0;
+NavJumpCheck jump_check = nullptr;
 }
+
+void set_nav_jump_check(NavJumpCheck check) { jump_check = check; }
 
 int nav_key_read() {
     const int key = key_read();
     if (key == key_f9) {
-        const int chosen =
-            display::video_state().display_mode == text_mode ? nav_overlay_text() : nav_overlay();
+        int chosen = display::video_state().display_mode == text_mode ? nav_overlay_text() : nav_overlay();
+        if (is_global_code(chosen) && jump_check) chosen = jump_check(chosen);
         if (!is_global_code(chosen)) return nav_nothing;
         key_set_add(chosen);
         return chosen;

@@ -14,4 +14,10 @@ int nav_key_read();
 // first, keyboard flushed); 176 is ignored silently, other refused keys sound.
 int nav_key_get();
 
+// A say over a topic chosen through the overlay before nav_key_read gives it out: called
+// with the topic's code, it returns the code to give (176 keeps the user where they
+// are). None at start; the program installs the workbook's.
+using NavJumpCheck = int (*)(int code);
+void set_nav_jump_check(NavJumpCheck check);
+
 } // namespace ui

@@ -60,6 +60,13 @@ bool ChoiceBox::move(int key) {
     return true;
 }
 
+bool ChoiceBox::pick(int key) {
+    if (key < '1' || key >= '1' + item_count) return false;
+    show_item(selected_, plain);
+    selected_ = key - '1';
+    return true;
+}
+
 void ChoiceBox::show_prompt_line() { prompt_set(nodes_.prompt_line); }
 
 } // namespace workbook

@@ -28,6 +28,8 @@ public:
     void mark_chosen();         // the selected item in the colour of a choice made
     // Up and Down move the selection round the three items: true when `key` was one.
     bool move(int key);
+    // A digit 1..3 selects its item (as Enter then chooses it): true when `key` was one.
+    bool pick(int key);
     void show_prompt_line();    // again, after a dialog of its own has cleared it
 
 private:

@@ -3,25 +3,26 @@
 #include "base/keyboard.h"
 #include "ui/navigation.h"
 #include "workbook/choice_box.h"
+#include "workbook/question_keys.h"
 #include "workbook/save_dialog.h"
 
 namespace workbook {
 
 namespace {
-constexpr ChoiceNodes escape_nodes{"t2-esc-ui", "esc_prompt", {"esc_menu_0", "esc_menu_1", "esc_menu_2"}};
 constexpr int item_save = 0, item_leave = 1;
 } // namespace
 
-int escape_dialog() {
-    ChoiceBox box(escape_nodes);
+int escape_dialog(const char* question) {
+    ChoiceBox box({"t2-esc-ui", question, {"esc_menu_0", "esc_menu_1", "esc_menu_2"}});
     for (;;) {
         box.highlight();
         const int key = ui::nav_key_read();
-        if (key == ui::key_enter) {
+        if (key == ui::key_enter || box.pick(key)) {
             box.mark_chosen();
             if (box.selected() == item_save) {
-                save_dialog();
-                return ui::key_esc;
+                // Leave only with the workbook saved; a topic chosen meanwhile is taken.
+                const int saved = save_dialog();
+                return saved == 0 ? ui::key_esc : jump_code(saved) ? saved : 0;
             }
             return box.selected() == item_leave ? ui::key_esc : 0;
         }

@@ -87,12 +87,15 @@ const char* accept(const std::string& entry, char* name) {
     const PathParts parts = split_path(entry);
     if (parts.name.empty()) return "t2-need-file";
     if (!parts.ext.empty() && !same_ignoring_case(parts.ext, ".CLV")) return "t2-bad-name";
+    // A name DOS would refuse, or take for a device, is refused before DOS is asked
+    // anything. DOS keeps 8 characters of a name; so does the current workbook name.
+    if (!dos_file_name_ok(parts.name)) return "t2-bad-file-name";
+    const std::string kept = parts.name.substr(0, dos_name_chars);
     std::string dir = parts.drive + parts.dir;
     if (dir_check(dir) != 0) return "t2-bad-path";
     if (dir.empty() || dir.back() != '\\') dir += '\\';
     workbook_set_dir(dir);
-    // DOS keeps 8 characters of a name; so does the current workbook name.
-    const std::string chosen = upper(parts.name.substr(0, dos_name_chars)) + ".CLV";
+    const std::string chosen = upper(kept) + ".CLV";
     std::memcpy(name, chosen.c_str(), chosen.size() + 1);
     return nullptr;
 }

@@ -43,4 +43,19 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
            });
 }
 
+bool dos_file_name_ok(std::string_view name) {
+    if (name.empty()) return false;
+    constexpr std::string_view marks = "!#$%&'()-@^_`{}~";
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 128 && !std::isalnum(u) && marks.find(c) == std::string_view::npos) return false;
+    }
+    // DOS opens the device whatever the directory or extension in front of or after it.
+    constexpr std::string_view devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                            "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
+    for (const std::string_view d : devices)
+        if (same_ignoring_case(name, d)) return false;
+    return true;
+}
+
 } // namespace workbook

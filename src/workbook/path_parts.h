@@ -17,4 +17,9 @@ PathParts split_path(std::string_view path);
 
 bool same_ignoring_case(std::string_view a, std::string_view b);
 
+// A name part DOS takes for a file of its own: letters, digits, the marks
+// ! # $ % & ' ( ) - @ ^ _ ` { } ~ and characters from 128 on; no blank, no second ".",
+// and no device's name (CON, PRN, AUX, NUL, COM1..COM4, LPT1..LPT3), in any case.
+bool dos_file_name_ok(std::string_view name);
+
 } // namespace workbook

@@ -1,6 +1,7 @@
 #include "workbook/question_check.h"
 
 #include "base/keyboard.h"
+#include "ui/field_format.h"
 #include "workbook/calculation.h"
 #include "workbook/message_box.h"
 #include "workbook/record.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace workbook {
 
@@ -87,8 +89,29 @@ bool answer_value(const char* text, const QuestionDescriptor& q, float& value) {
     return true;
 }
 
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The text shows the value the field holds: nothing was typed over it.
+bool shows_stored_value(const char* text, const ui::Field& field) {
+    std::string stored(static_cast<std::size_t>(field.width) + 1, '\0');
+    ui::var_to_buf(field, stored.data());
+    return trimmed(stored.c_str()) == trimmed(text);
+}
+
+} // namespace
+
 int answer_check(char* text, int, int, int key, const ui::Field& field) {
     if (key == key_f6 || key == ui::key_esc || !current) return field_done;
+    // An answer left as it was has nothing to store: F8 saves the record as it stands and
+    // the other keys leave (a file may bring a value the question would refuse). Enter
+    // still asks for an answer the question takes.
+    if (key != ui::key_enter && shows_stored_value(text, field)) return field_done;
     const QuestionDescriptor& q = *current;
 
     float value = 0.0f;

@@ -12,7 +12,8 @@ void set_current_question(const QuestionDescriptor* q);
 const QuestionDescriptor* current_question();
 
 // The edit-field exit hook of the question fields: 27 lets the field end (the value is
-// already stored, or nothing is to be stored after F6 and Esc), 0 keeps the user in it.
+// already stored, or nothing is to be stored after F6 and Esc, or after any key but
+// Enter when the answer shows the stored value), 0 keeps the user in it.
 int answer_check(char* text, int index, int next, int key, const ui::Field& field);
 
 // The value of `text` as the format reads it (thousands separators dropped; money after

@@ -17,6 +17,7 @@ namespace {
 constexpr uint8_t comment_attribute = 0xF0, bar_attribute = 0xCF;
 
 bool viewer_open = false;
+const char* escape_question = leaving_workbook;
 
 } // namespace
 
@@ -38,16 +39,20 @@ void comment_viewer(int command, const ui::Box& box, const char* node) {
 
 bool comment_viewer_open() { return viewer_open; }
 
+void set_escape_question(const char* node) { escape_question = node ? node : leaving_workbook; }
+
 int workbook_key_filter() {
     for (;;) {
         const int key = ui::nav_key_read();
         if (key == ui::key_esc) {
-            const int answer = escape_dialog();
+            const int answer = escape_dialog(escape_question);
             // A topic chosen inside the dialog is taken like one chosen at the field.
             if (answer == ui::key_esc || jump_code(answer)) return answer;
             continue;
         }
-        if (key == key_f8) {
+        // A field that takes F8 (it is in the allowed key set) checks and stores what
+        // was typed before its screen saves; elsewhere the save dialog opens here.
+        if (key == key_f8 && !ui::key_set_has(key_f8)) {
             save_dialog();
             continue;
         }

@@ -17,6 +17,9 @@ using ui::key_pgup;
 using ui::key_pgdn;
 constexpr bool jump_code(int key) { return key >= 193 && key <= 215; }   // a topic of the overlay
 
+// The question the Escape dialog asks on the screens that follow (escape_dialog.h).
+void set_escape_question(const char* node);
+
 // The key hook of the question fields: the next key for the field, after the
 // workbook's own keys have been handled.
 int workbook_key_filter();

@@ -9,6 +9,7 @@
 #include "ui/navigation.h"
 #include "ui/panels.h"
 #include "workbook/calculation.h"
+#include "workbook/escape_dialog.h"
 #include "workbook/message_box.h"
 #include "workbook/question_keys.h"
 #include "workbook/question_screen.h"
@@ -88,7 +89,9 @@ int expense_item(int node, int previous) {
     const bool first = k == 1;
     if (first || (k == 11 && previous == 'B')) show_background(0, display::tcp_plain);
     const QuestionText text{question, comment, false, plain_prompt};
+    set_escape_question(back_to_question_12);
     const int key = question_screen(expense_boxes, text, questions[question_expense_item], k - 1, first);
+    set_escape_question(leaving_workbook);
     if (key == ui::key_enter) calculate(calc_refresh);
     return key;
 }
@@ -290,7 +293,10 @@ int question_node(int node, int previous) {
         break;
     default: break;
     }
+    // Esc on question 12a goes back to question 12, as on the expense items.
+    set_escape_question(node == 59 ? back_to_question_12 : leaving_workbook);
     const int key = ask(*row, first);
+    set_escape_question(leaving_workbook);
     if (node == last_question_node) mark_complete();   // however the last question is left
     return key;
 }

@@ -10,8 +10,10 @@
 #include "ui/navigation.h"
 #include "ui/panels.h"
 #include "ui/scroll_view.h"
+#include "workbook/calculation.h"
 #include "workbook/question_check.h"
 #include "workbook/question_keys.h"
+#include "workbook/save_dialog.h"
 #include "workbook/text_boxes.h"
 
 #include <cctype>
@@ -111,11 +113,36 @@ ui::Field answer_field(int row, int16_t format, int16_t decimals, void* variable
     return f;
 }
 
+// F8 ends the edit once the typed answer has passed its check and is stored; the save
+// dialog then saves it, and the edit starts again on the answer as stored. A topic chosen
+// in the save dialog ends the screen. `before_save` brings what derives from the answer
+// up to date first.
+template <class Edit>
+int edit_saving_on_f8(Edit edit, void (*before_save)() = nullptr) {
+    const bool f8_allowed = ui::key_set_has(key_f8);
+    ui::key_set_add(key_f8);
+    int key = 0;
+    for (;;) {
+        key = edit();
+        if (key != key_f8) break;
+        if (before_save) before_save();
+        const int saved = save_dialog();
+        if (jump_code(saved)) {
+            key = saved;
+            break;
+        }
+    }
+    if (!f8_allowed) ui::key_set_remove(key_f8);
+    return key;
+}
+
 int edit_single(const ui::Box& a, const QuestionDescriptor& q) {
     const ui::Field table[2] = {answer_field(a.y + 1, q.format, q.decimals, question_variable(q)), ui::Field{}};
-    const int key = ui::edit_field(table, 0);
-    ui::disp_normal_field(table[0]);
-    return key;
+    return edit_saving_on_f8([&] {
+        const int key = ui::edit_field(table, 0);
+        ui::disp_normal_field(table[0]);
+        return key;
+    });
 }
 
 // The expense item now and in retirement: Enter, Tab and the arrows go from the first
@@ -132,7 +159,10 @@ int edit_pair(const ui::Box& a, const QuestionDescriptor& q, int item) {
     table[0].enter = 1;
     ui::disp_field_set(table);
     int16_t index = 0;
-    return ui::do_field_set(table, index);
+    // A file saved here holds the yearly total of the items as they are now, as leaving
+    // the screen with Enter would make it.
+    return edit_saving_on_f8([&] { return ui::do_field_set(table, index); },
+                             [] { calculate(calc_refresh); });
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "workbook/record.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace workbook {
@@ -10,6 +12,7 @@ struct RecordState {
     Workbook record{};
     std::string name;
     bool new_workbook = true;
+    Workbook saved{};   // the record at the last save, load or reset
 };
 RecordState state;
 } // namespace
@@ -81,7 +84,45 @@ void workbook_reset() {
     w.other_loans = 0.0;
     w.other_capital_needs = 0.0;
     w.other_capital_sources = 0.0;
+    mark_answers_saved();
 }
+
+namespace {
+
+// The fields the user answers, by their names in workbook_fields. The total of the
+// itemized expenses counts only where it can be typed (itemized); in the ratio mode the
+// calculation derives it.
+constexpr std::string_view answer_fields[] = {
+    "inflation_rate",     "return_rate",          "fed_tax_rate",          "state_tax_rate",
+    "gross_income",       "after_tax_income",     "current_age",           "retirement_age",
+    "ret_fed_tax_rate",   "ret_state_tax_rate",   "years_in_retirement",   "living_ratio",
+    "current_expenses",   "retirement_expenses",  "social_security",       "social_security_taxable",
+    "pension",            "pension_indexed",      "other_income",          "annuity_income",
+    "tax_deferred_savings", "employer_contributions", "taxable_investments", "mortgage_balance",
+    "other_loans",        "other_capital_needs",  "other_capital_sources",
+};
+
+// The answers of a record as its bytes, in one string for comparing (packed fields are
+// read as bytes, never through a reference).
+std::string answers_of(const Workbook& w) {
+    const auto* bytes = reinterpret_cast<const char*>(&w);
+    const bool itemized = w.expense_mode != expenses_from_ratio;
+    std::string out(1, itemized ? 'I' : 'R');
+    for (const FieldInfo& f : workbook_fields) {
+        const std::string_view name = f.name;
+        const bool answer = std::find(std::begin(answer_fields), std::end(answer_fields), name) !=
+                                std::end(answer_fields) ||
+                            (itemized && name == "living_expenses");
+        if (answer) out.append(bytes + f.offset, f.count * field_type_size(f.type));
+    }
+    return out;
+}
+
+} // namespace
+
+bool answers_unsaved() { return answers_of(state.record) != answers_of(state.saved); }
+
+void mark_answers_saved() { state.saved = state.record; }
 
 int16_t workbook_is_complete() { return state.record.status; }
 

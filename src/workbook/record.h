@@ -189,6 +189,14 @@ WB_AT(savings_percent, 653);
 WB_AT(annual_savings_level, 657);
 #undef WB_AT
 
+// Whether the answers differ from those of the last save or load (or of the last reset,
+// a workbook with nothing typed): the questions' and the spreadsheet's values, the
+// yes-and-no answers and the choice between a share of income and itemized expenses.
+// The calculation's values and the screens' own marks do not count.
+bool answers_unsaved();
+// The answers as they are now count as saved (after a save, a load or a reset).
+void mark_answers_saved();
+
 // A description of every field in record order, for code that walks the record generically
 // (the batch output, tests). Values are read from the bytes with memcpy, never in place.
 enum class FieldType : uint8_t { i16, u8, f32, f64 };

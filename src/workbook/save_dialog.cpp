@@ -32,25 +32,25 @@ bool name_and_save(bool as_new, int& key) {
 
 } // namespace
 
-void save_dialog() {
+int save_dialog() {
     ChoiceBox box(save_nodes);
     for (;;) {
         box.highlight();
         int key = ui::nav_key_read();
-        if (key == ui::key_enter) {
+        if (key == ui::key_enter || box.pick(key)) {
             box.mark_chosen();
-            if (box.selected() == item_cancel) return;
+            if (box.selected() == item_cancel) return ui::key_esc;
             const bool saved = name_and_save(box.selected() == item_new, key);
             box.show_prompt_line();
-            if (saved) return;
+            if (saved) return 0;
             if (key == 0 || key == ui::key_esc || key == ui::nav_nothing) continue;
             // Any other key that ended the entry counts as pressed here.
         }
         if (is_global_code(key)) {
             ui::key_set_add(key);
-            return;
+            return key;
         }
-        if (key == ui::key_esc) return;
+        if (key == ui::key_esc) return ui::key_esc;
         if (box.move(key) || key == ui::nav_nothing || key == ui::key_enter) continue;
         ui::key_refuse();
     }

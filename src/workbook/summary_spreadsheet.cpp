@@ -9,6 +9,7 @@
 #include "text/text_windows.h"
 #include "ui/boxes.h"
 #include "ui/edit_field.h"
+#include "ui/field_format.h"
 #include "ui/navigation.h"
 #include "ui/panels.h"
 #include "workbook/escape_dialog.h"
@@ -80,6 +81,17 @@ double current_value(const ui::Field& field) {
     return v;
 }
 
+// The edit goes on from the value the field holds (the one a refusal put back), written
+// without the blanks that align it ("$     10,000.01" becomes "$10,000.01"), so that the
+// cursor stands after it.
+void show_stored(const ui::Field& field, char* text) {
+    ui::var_to_buf(field, text);
+    char* to = text;
+    for (const char* from = text; *from; ++from)
+        if (*from != ' ') *to++ = *from;
+    *to = '\0';
+}
+
 void two_row_prompt(const char* node) { text::setup_txt_ui(node, prompt_bar_attribute, two_rows); }
 
 } // namespace
@@ -102,11 +114,17 @@ SpreadsheetTable spreadsheet_table(bool itemized) {
     return t;
 }
 
-int spreadsheet_check(char* text, int index, int, int, const ui::Field& field) {
+int spreadsheet_check(char* text, int index, int, int key, const ui::Field& field) {
     const QuestionDescriptor* q = descriptor_for(index, field.type);
     if (!q) {
         frame::console_printf("No question for spreadsheet field %d\n", index);
         pc::machine_exit(fatal_status);
+    }
+    // Esc reaches the field only when the Escape dialog chose to leave: the stored value
+    // stands, whatever the edit holds (a refused change is already undone).
+    if (key == ui::key_esc) {
+        show_stored(field, text);
+        return field_done;
     }
     float value = 0.0f;
     if (!answer_value(text, *q, value)) return keep_editing;
@@ -121,6 +139,7 @@ int spreadsheet_check(char* text, int index, int, int, const ui::Field& field) {
     if (const char* message = failed_check(q->check)) {
         message_box(message, ui::key_space);
         answer_store(field.variable, q->format, old_value);
+        show_stored(field, text);
         return keep_editing;
     }
 
@@ -130,6 +149,7 @@ int spreadsheet_check(char* text, int index, int, int, const ui::Field& field) {
 
     // The change cannot be calculated: the old value and its results come back.
     answer_store(field.variable, q->format, old_value);
+    show_stored(field, text);
     show_results(0, false, true);
     show_results(1, false, true);
     return keep_editing;

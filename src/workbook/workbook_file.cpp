@@ -188,13 +188,25 @@ int workbook_replace(std::string_view name, std::string_view signature, const vo
         return 4;
     }
     close_if_open();
-    if (pc::dos::remove(path.c_str()) != pc::dos::ok) {
+    // DOS renames onto no existing name, so the old file steps aside under a name of its
+    // own before the new one takes its place, and comes back should that fail: whatever
+    // call fails, the name holds the old workbook or the whole new one. An old copy that
+    // an interrupted replace left behind is ours to clear.
+    const std::string old_copy = workbook_path(old_copy_name(name));
+    pc::dos::remove(old_copy.c_str());
+    if (pc::dos::rename(path.c_str(), old_copy.c_str()) != pc::dos::ok) {
         pc::dos::remove(temporary.c_str());
         return 4;
     }
-    // DOS renames onto no existing name, so the old file went first; should the rename
-    // fail now, the complete workbook is still there under the temporary name.
-    return pc::dos::rename(temporary.c_str(), path.c_str()) == pc::dos::ok ? 0 : 4;
+    if (pc::dos::rename(temporary.c_str(), path.c_str()) != pc::dos::ok) {
+        if (pc::dos::rename(old_copy.c_str(), path.c_str()) != pc::dos::ok) return 5;
+        pc::dos::remove(temporary.c_str());
+        return 4;
+    }
+    // The new workbook stands; a delete refused once is tried again, and a copy still
+    // left is cleared by the next replace.
+    if (pc::dos::remove(old_copy.c_str()) != pc::dos::ok) pc::dos::remove(old_copy.c_str());
+    return 0;
 }
 
 void workbook_discard(std::string_view name) {
@@ -205,6 +217,11 @@ void workbook_discard(std::string_view name) {
 std::string temporary_name(std::string_view name) {
     std::string stem = split_path(name).name;
     return stem.substr(0, 8) + ".$$$";
+}
+
+std::string old_copy_name(std::string_view name) {
+    std::string stem = split_path(name).name;
+    return stem.substr(0, 8) + ".$$O";
 }
 
 void workbook_close() { close_if_open(); }

@@ -55,12 +55,17 @@ int workbook_read_record(Workbook& into);
 // workbook_open's checks first (1 other bytes, 2 a failure, 3 no such file; the file is
 // unchanged), then the signature, `body` and whatever the old file held beyond them go
 // to a temporary file of the same directory, which takes the old file's place only once
-// it is complete and closed. 4: the new file could not be written whole; the old file is
-// unchanged and the temporary file gone. 0 done (no file left open).
+// it is complete and closed; the old file steps aside meanwhile under old_copy_name and
+// is deleted once the new one has its name. 4: the new file could not be written whole
+// or could not take the name; the old file is back under its name, unchanged, and the
+// temporary file gone. 5: the new file is whole under temporary_name but neither it nor
+// the old file (under old_copy_name) could be given the name. 0 done (no file left open).
 int workbook_replace(std::string_view name, std::string_view signature, const void* body, std::size_t n);
 
 // The temporary file of workbook_replace: the name's first 8 characters and ".$$$".
 std::string temporary_name(std::string_view name);
+// Where workbook_replace keeps the old file meanwhile: the first 8 characters and ".$$O".
+std::string old_copy_name(std::string_view name);
 
 // Closes and deletes directory + name: a file workbook_create made that could not be
 // written whole.

@@ -55,7 +55,10 @@ int workbook_load(int) {
         }
         set_current_name(chosen);
         if (chosen[0] == '\0') return ui::key_esc;
-        if (load_file(chosen) == 0) return ui::key_enter;
+        if (load_file(chosen) == 0) {
+            mark_answers_saved();
+            return ui::key_enter;
+        }
         message_box("t2-bad-workbook", ui::key_space);
     }
 }

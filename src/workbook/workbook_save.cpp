@@ -35,6 +35,7 @@ int save_over(const char* name) {
     case 2: tell("t2-save-err2"); break;
     case 3: tell("t2-save-err4"); break;
     case 4: tell("t2-save-err3"); result = 1; break;
+    case 5: tell("t2-save-err5"); result = 1; break;
     default: break;
     }
     return result;
@@ -45,6 +46,7 @@ int save_over(const char* name) {
 int workbook_save(const char* name, int as_new) {
     const int result = as_new ? save_new(name) : save_over(name);
     workbook_close();
+    if (result == 0) mark_answers_saved();
     return result;
 }
 

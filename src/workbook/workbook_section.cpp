@@ -13,6 +13,7 @@
 #include "workbook/question_keys.h"
 #include "workbook/question_screen.h"
 #include "workbook/record.h"
+#include "workbook/start_anew_dialog.h"
 #include "workbook/text_boxes.h"
 
 #include <initializer_list>
@@ -145,7 +146,16 @@ int workbook_summary_gate(int) {
     return ui::key_esc;
 }
 
-int workbook_new(int) {
+int workbook_new(int previous) {
+    // Reached through the overlay from another section, with answers not saved: asked
+    // here. Keeping them goes on to the first question with the answers as they are.
+    if (new_workbook_asks(previous)) {
+        display::display_switch(text_mode);
+        display::tcp_show(workbook_background, 0, display::tcp_plain);
+        const int answer = start_anew_dialog();
+        if (jump_code(answer)) return answer;
+        if (answer == keep_answers) return ui::key_space;
+    }
     workbook_reset();
     set_new_workbook_flag(true);
     return ui::key_space;

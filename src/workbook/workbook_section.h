@@ -14,6 +14,8 @@ int workbook_select_dir(int previous);     // node 39: 13 to the load screen, 27
 int workbook_help(int previous);           // node 40: 32
 int workbook_loaded_menu(int previous);    // node 42: "1" the questions, "2" the summary, 27
 int workbook_summary_gate(int previous);   // node 43: 32 to the results, 27 back
-int workbook_new(int previous);            // node 44: 32 to the first question
+// Node 44: 32 to the first question, the record reset unless the user, come through the
+// overlay with answers not saved, keeps them; or a topic chosen in its save dialog.
+int workbook_new(int previous);
 
 } // namespace workbook

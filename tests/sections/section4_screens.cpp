@@ -112,6 +112,14 @@ TEST_F(Section4Test, F4InAChartOpensTheFundPickerAndAFundMarkedThereIsInTheLette
     EXPECT_NE(sections::letter_text().find("|  " + sections::fund_name(2, 1) + "|"), std::string::npos);
 }
 
+// The picker opened and left with nothing marked wants no prospectus in section 5.
+TEST_F(Section4Test, F4InAChartWithNothingMarkedOrdersNoProspectus) {
+    type({key_f4, key_esc, key_esc});
+    EXPECT_EQ(run_node(14, sections::risk_return_chart, 32), 27);
+    EXPECT_EQ(section5_state().literature[0], 0);
+    EXPECT_EQ(sections::letter_text().find("Prospectus"), std::string::npos);
+}
+
 TEST_F(Section4Test, TheThirdTopicRunsThePickerInSection4Mode) {
     type({key_esc});
     const int result = run_node(19, sections::portfolio_topic, 67);

@@ -53,7 +53,7 @@ TEST_F(LetterText, WhatIsWantedDecidesTheListsUnderTheGreeting) {
     const std::vector<Case> cases = {
         {"publications only: no prospectus line, even with a fund marked", {0, 0, 1, 0, 0, 0, 1, 0}, true,
          "Planning for Retirement: Saving During the Working Years|Market Review|"},
-        {"prospectuses without a fund: the line alone", {1, 0, 0, 0, 0, 0, 0, 0}, false, "Mutual Fund Prospectus|"},
+        {"prospectuses without a fund: no heading over nothing", {1, 0, 0, 0, 0, 0, 0, 0}, false, ""},
         {"nothing wanted", {}, false, ""},
     };
     for (const Case& c : cases) {

@@ -26,6 +26,8 @@ TEST_F(Section5Test, TheLiteratureMenuTicksEntriesAndMovesRoundTheList) {
 
 TEST_F(Section5Test, WithoutProspectusesNode22GoesStraightToTheFormAndTheLetter) {
     section5_state().literature[3] = 1;
+    set_field(1, "Ann Lee");
+    set_field(2, "12 Elm St");
     type({key_f10, key_esc});
     EXPECT_EQ(run_node(22, sections::fund_and_letter, 32), 27);
     // The letter stood in its window: the last snap before Esc.
@@ -82,6 +84,57 @@ TEST_F(Section5Test, TheSenderFormFillsTheLetterAndTheViewerKeepsToItsLimits) {
     EXPECT_STREQ(section5_state().sender[2].data(), "12 Elm St");
     EXPECT_EQ(error_sounds(), 2);
     EXPECT_EQ(screen_text(5, 11, 11), "May 4, 1992");   // back at the top after PgUp
+}
+
+// Text row `row` of a shot taken while the screen was in text mode (its bytes kept in
+// the order of the graphics screen: text byte o at 2 * 80 * (o / 80) + o % 80).
+std::string shot_row(const sections_test::Shot& shot, int row) {
+    std::string s;
+    for (int c = 0; c < 80; ++c) {
+        const std::size_t o = static_cast<std::size_t>((row * 80 + c) * 2);
+        s += static_cast<char>(shot.screen.at(o / 80 * 2 * 80 + o % 80));
+    }
+    return s;
+}
+
+// F10 asks for the name and the street first, and the form goes on at the first of them
+// that is empty; filled in, F10 builds the letter.
+TEST_F(Section5Test, ALetterNeedsANameAndAStreet) {
+    set_field(1, "Ann Lee");
+    type({key_f10, key_space});
+    type_text("12 Elm St");
+    type({key_f10, key_esc});
+    EXPECT_EQ(run_node(22, sections::fund_and_letter, 32), 27);
+    EXPECT_STREQ(section5_state().sender[2].data(), "12 Elm St");   // typed into the street
+    int told = 0;
+    for (const auto& shot : host.at_key_wait)
+        told += shot_row(shot, 17).find("Your letter needs at least your name") != std::string::npos;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(error_sounds(), 0);
+}
+
+// Nothing typed at all: told, then the name is the field typed into.
+TEST_F(Section5Test, AnEmptyFormGoesBackToTheName) {
+    type({key_f10, key_space});
+    type_text("Ann Lee");
+    type({key_esc});
+    EXPECT_EQ(run_node(22, sections::fund_and_letter, 32), 27);
+    EXPECT_STREQ(section5_state().sender[0].data(), "");
+    EXPECT_STREQ(section5_state().sender[1].data(), "Ann Lee");
+}
+
+// Esc leaves the form with the field being typed kept; F9 left with Esc is no key.
+TEST_F(Section5Test, EscKeepsWhatWasTypedAndTheOverlayLeftEmptyIsSilent) {
+    type_text("May 4");
+    type({key_enter});
+    type_text("Ann");
+    type({Key{0, 0x43}, key_esc});   // F9, then Esc in the overlay
+    type_text(" Lee");
+    type({key_esc});
+    EXPECT_EQ(run_node(22, sections::fund_and_letter, 32), 27);
+    EXPECT_STREQ(section5_state().sender[0].data(), "May 4");
+    EXPECT_STREQ(section5_state().sender[1].data(), "Ann Lee");
+    EXPECT_EQ(error_sounds(), 0);
 }
 
 } // namespace

@@ -127,6 +127,11 @@ protected:
         return out.empty() ? "done, nothing to tell" : out;
     }
     bool exists(const char* name) const { return fs::exists(dir / "DATA" / name); }
+    std::set<std::string> files_in_data() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir / "DATA")) names.insert(e.path().filename().string());
+        return names;
+    }
 
     // The whole walk: every call of `op` made to fail with each fault in turn, until n
     // passes the calls the operation makes.
@@ -175,33 +180,87 @@ TEST_F(DialogFaults, ANewSaveIsWholeOrNotThere) {
     print_tally("save as a new file", tally);
 }
 
+// After whichever call fails, PLAN.CLV is the old workbook, untouched, or the whole new
+// one, the message says which (none: saved), and no file of the replace is left beside
+// it. An old copy that an interrupted replace left behind is cleared on the way.
 TEST_F(DialogFaults, AReplacedWorkbookIsTheOldOneOrTheWholeNewOne) {
     const std::string old = workbook_file(1, 40);
-    const Tally tally = walk(
-        {}, [&] { drive.write("DATA/PLAN.CLV", old); },
-        [] { return workbook::workbook_save("PLAN.CLV", 0); },
-        [&](int result, const std::string&) {
-            const std::string whole = "CBOOK3" + record_string() + std::string(40, 'T');
-            const std::vector<std::string> shown = messages();
-            if (result == 0) {
-                EXPECT_TRUE(shown.empty());
-                EXPECT_EQ(host_string("DATA/PLAN.CLV"), whole);
-                EXPECT_FALSE(exists("PLAN.$$$"));
-                return;
-            }
-            ASSERT_EQ(shown.size(), 1u);
-            const std::set<std::string> allowed{"t2-save-err2", "t2-save-err3", "t2-save-err4"};
-            EXPECT_TRUE(allowed.count(shown[0])) << shown[0];
-            if (exists("PLAN.CLV")) {
-                EXPECT_EQ(host_string("DATA/PLAN.CLV"), old);
-                EXPECT_FALSE(exists("PLAN.$$$"));
-            } else {
-                // The old file went and the rename failed: the whole new workbook is kept
-                // under the temporary name.
-                EXPECT_EQ(host_string("DATA/PLAN.$$$"), whole);
-            }
-        });
-    print_tally("save over an old file", tally);
+    for (const bool stale_copy : {false, true}) {
+        SCOPED_TRACE(stale_copy ? "an old copy left from before" : "no file beside it");
+        const Tally tally = walk(
+            {}, [&] {
+                drive.write("DATA/PLAN.CLV", old);
+                if (stale_copy) drive.write("DATA/PLAN.$$O", workbook_file(2));
+            },
+            [] { return workbook::workbook_save("PLAN.CLV", 0); },
+            [&](int result, const std::string&) {
+                const std::string whole = "CBOOK3" + record_string() + std::string(40, 'T');
+                const std::vector<std::string> shown = messages();
+                if (result == 0) {
+                    EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
+                    EXPECT_EQ(host_string("DATA/PLAN.CLV"), whole);
+                } else {
+                    // The open's own refusals, or "not saved, the file you were replacing
+                    // is kept": true every time.
+                    const std::set<std::string> allowed{"t2-save-err2", "t2-save-err3", "t2-save-err4"};
+                    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+                    EXPECT_TRUE(allowed.count(shown[0])) << shown[0];
+                    EXPECT_EQ(host_string("DATA/PLAN.CLV"), old);
+                }
+                // Nothing of this save is left beside it; a stale copy goes with a
+                // save, and stays, untouched, when the save stops before clearing it.
+                std::set<std::string> expected{"PLAN.CLV"};
+                if (stale_copy && result != 0 && exists("PLAN.$$O") && host_string("DATA/PLAN.$$O") == workbook_file(2))
+                    expected.insert("PLAN.$$O");
+                EXPECT_EQ(files_in_data(), expected);
+                EXPECT_FALSE(workbook::workbook_file_open());
+            });
+        print_tally(stale_copy ? "save over an old file, a stale copy beside it" : "save over an old file", tally);
+        if (HasFailure()) return;
+    }
+}
+
+// Two calls in a row fail (the first through the critical-error call-out, which arms
+// the second): the message still says where the workbooks are. Only when the new file
+// cannot take the name and the old one cannot get it back is PLAN.CLV missing, and then
+// both are whole under their own names.
+int fail_the_next_call_too(uint16_t, uint16_t, const uint8_t*) {
+    pc::dos::set_call_fault(1, pc::CallFault::access_denied);
+    return 3;   // fail
+}
+
+TEST_F(DialogFaults, TwoFailuresInARowStillLeaveAWholeWorkbookAndSayWhere) {
+    const std::string old = workbook_file(1, 40);
+    restart({});
+    drive.write("DATA/PLAN.CLV", old);
+    run(0, pc::CallFault::none, [] { return workbook::workbook_save("PLAN.CLV", 0); });
+    const uint32_t calls = pc::dos::call_count();
+    std::map<std::string, int> tally;
+    for (uint32_t n = 1; n <= calls; ++n) {
+        SCOPED_TRACE("calls " + std::to_string(n) + " and " + std::to_string(n + 1));
+        restart({});
+        drive.write("DATA/PLAN.CLV", old);
+        pc::dos::set_critical_handler(fail_the_next_call_too);
+        const int result = run(n, pc::CallFault::write_protect, [] { return workbook::workbook_save("PLAN.CLV", 0); });
+        const std::string whole = "CBOOK3" + record_string() + std::string(40, 'T');
+        const std::vector<std::string> shown = messages();
+        if (result == 0) {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(host_string("DATA/PLAN.CLV"), whole);
+        } else if (shown == std::vector<std::string>{"t2-save-err5"}) {
+            EXPECT_FALSE(exists("PLAN.CLV"));
+            EXPECT_EQ(host_string("DATA/PLAN.$$$"), whole);
+            EXPECT_EQ(host_string("DATA/PLAN.$$O"), old);
+        } else {
+            ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+            EXPECT_TRUE(shown[0] == "t2-save-err2" || shown[0] == "t2-save-err3" || shown[0] == "t2-save-err4")
+                << shown[0];
+            EXPECT_EQ(host_string("DATA/PLAN.CLV"), old);
+        }
+        ++tally[shown.empty() ? "saved" : shown[0]];
+        if (HasFailure()) return;
+    }
+    EXPECT_EQ(tally.count("t2-save-err5"), 1u);
 }
 
 TEST_F(DialogFaults, ALoadIsWholeOrRefusedWithTheRecordKept) {

@@ -29,10 +29,10 @@ constexpr Keystroke space{' ', 0x39}, backspace{8, 0x0E};
 
 inline const char* const dialog_nodes[] = {
     "t2-select-dir", "t2-save-name", "t2-dir-ui", "t2-2-1n2-intro", "t2-2.1-ui", "save_prompt",
-    "save_menu_0", "save_menu_1", "save_menu_2", "t2-save-ui", "esc_prompt", "esc_menu_0",
+    "save_menu_0", "save_menu_1", "save_menu_2", "t2-save-ui", "esc_prompt", "esc_prompt_12", "esc_menu_0",
     "esc_menu_1", "esc_menu_2", "t2-esc-ui", "t2-save-old", "t2-save-err1", "t2-save-err2",
-    "t2-save-err3", "t2-save-err4", "t2-save-hdr", "t2-bad-workbook", "t2-no-workbooks",
-    "t2-path-err", "t2-bad-path", "t2-bad-name", "t2-need-file",
+    "t2-save-err3", "t2-save-err4", "t2-save-err5", "t2-save-hdr", "t2-bad-workbook", "t2-no-workbooks",
+    "t2-path-err", "t2-bad-path", "t2-bad-name", "t2-need-file", "t2-bad-file-name",
 };
 
 // The message box: its double frame from column 19, row 6, in white on black; the

@@ -100,8 +100,12 @@ TEST_F(Menus, EscapeDialogKeys) {
         {"leave without saving", {down, enter}, 27},
         {"go back", {up, enter}, 0},
         {"Esc goes back", {esc}, 0},
-        {"save first, then leave", {enter, esc}, 27},
+        {"save first, but the save dialog is left: back, not out", {enter, esc}, 0},
+        {"save first, and cancel there with its digit: back", {enter, Keystroke{'3', 0x04}}, 0},
         {"a refused key stays", {letter_x, down, down, enter}, 0},
+        {"digit 2 leaves without saving", {Keystroke{'2', 0x03}}, 27},
+        {"digit 3 goes back", {Keystroke{'3', 0x04}}, 0},
+        {"a digit of no item is refused", {Keystroke{'4', 0x05}, esc}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,6 +114,30 @@ TEST_F(Menus, EscapeDialogKeys) {
         EXPECT_TRUE(host.keys.empty());
         expect_screen_back();
     }
+}
+
+// A digit chooses its item as Enter would: 2 replaces, and the file takes the record.
+TEST_F(Menus, ADigitChoosesItsItemInTheSaveDialog) {
+    drive.write("DATA/PLAN.CLV", workbook_file(7));
+    type({Keystroke{'2', 0x03}});
+    enter_entry("C:\\DATA\\plan");
+    EXPECT_EQ(workbook::save_dialog(), 0);
+    EXPECT_EQ(host_string("DATA/PLAN.CLV").substr(6), record_string());
+    expect_screen_back();
+    type({Keystroke{'3', 0x04}});
+    EXPECT_EQ(workbook::save_dialog(), 27);
+    EXPECT_TRUE(host.keys.empty());
+}
+
+// Leaving after a save that failed would leave the answers unsaved: the dialog goes back.
+TEST_F(Menus, ASaveThatFailsFromTheEscapeDialogGoesBack) {
+    ASSERT_EQ(pc::dos::change_directory("\\DATA"), 0);
+    workbook::set_current_name("PLAN.CLV");   // no such file to replace
+    type({enter, down, enter, enter, space, esc});
+    EXPECT_EQ(workbook::escape_dialog(), 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{"t2-save-err4"});
+    EXPECT_TRUE(host.keys.empty());
+    expect_screen_back();
 }
 
 TEST_F(Menus, SavingFromTheEscapeDialog) {

@@ -63,15 +63,37 @@ TEST_F(Snaps, SaveFileNameAndEscapeDialogs) {
     drive.write("PLAN.CLV", workbook_file(0));
     workbook::set_current_name("PLAN.CLV");
     type({enter, enter, enter, space, esc, esc});
-    EXPECT_EQ(workbook::escape_dialog(), 27);
+    EXPECT_EQ(workbook::escape_dialog(), 0);   // nothing was saved: back, not out
     EXPECT_EQ(written, font ? 4 : 0);
+}
+
+// Each item stays on its own row, highlighted or not; the Escape dialog's question where
+// Esc goes back to question 12.
+TEST_F(Snaps, TheItemsKeepToTheirRows) {
+    display::tcp_show("sec2base.tcp", 0, 0);
+    wanted = {{1, "save-replace.png"}, {2, "save-cancel.png"}};
+    type({down, down, esc});
+    workbook::save_dialog();
+    const char* items[] = {"1  Save as a new workbook file", "2  Replace a saved workbook file", "3  Cancel, do not save"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(trimmed(text_at(host.at_key.at(k), 10 + row, 22, 35)), items[row]) << row;
+        EXPECT_EQ(attr_at(host.at_key.at(k), 10 + static_cast<int>(k), 21), 207);
+    }
+    host.at_key.clear();
+    wanted = {{0, "escape-12.png"}};
+    type({esc});
+    workbook::escape_dialog(workbook::back_to_question_12);
+    EXPECT_EQ(trimmed(text_at(host.at_key.at(0), 7, 21, 36)), "You are going back to question 12.");
+    EXPECT_EQ(written, font ? 3 : 0);
 }
 
 // Every message fits inside the message box: its frame stands whole around the text.
 TEST_F(Snaps, EveryMessageFitsItsBox) {
-    for (const char* node : {"t2-save-old", "t2-save-err1", "t2-save-err2", "t2-save-err3", "t2-save-err4",
+    for (const char* node : {"t2-save-old", "t2-save-err1", "t2-save-err2", "t2-save-err3", "t2-save-err4", "t2-save-err5",
                              "t2-save-hdr", "t2-bad-workbook", "t2-no-workbooks", "t2-path-err", "t2-bad-path",
-                             "t2-bad-name", "t2-need-file"}) {
+                             "t2-bad-name", "t2-need-file", "t2-bad-file-name"}) {
         SCOPED_TRACE(node);
         host.at_key.clear();
         type({space});

@@ -3,6 +3,7 @@
 // Record fields are read as values (+): the record is packed, so no reference may bind to them.
 #include "question_fixture.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -166,6 +167,122 @@ TEST_F(WorkbookRun, EscOnAQuestionAsksAndResumesOrLeaves) {
     type(upto(3) + "esc down enter");   // "Leave without saving"
     EXPECT_EQ(run(), 3);
     EXPECT_EQ(nodes(), (std::vector<int>{35, 36, 37, 38, 44, 45, 47, 48, 36, 37}));
+}
+
+// F8 while an answer is typed: the answer is checked and stored first, and saved only
+// when it passes; the field then shows the answer as stored, and the user stays on it.
+TEST_F(WorkbookRun, F8SavesTheAnswerBeingTypedOnceItPasses) {
+    type(upto(1) + "\"6\" f8 enter \"PLAN\" enter");
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.06f);
+    float saved = 0.0f;
+    const test_support::Bytes file = dir.read("PLAN.CLV");
+    ASSERT_EQ(file.size(), 671u);
+    std::memcpy(&saved, file.data() + 6 + 2, sizeof saved);
+    EXPECT_EQ(saved, 0.06f);
+    EXPECT_FALSE(left_node(45));
+    EXPECT_EQ(screen_row(5).substr(54, 15), "           6.0%");
+
+    // On an expense item the saved file holds the yearly total with the new item in it.
+    type(upto(12) + "b space \"100\" enter \"200\" f8 enter \"ITEMS\" enter");
+    EXPECT_EQ(run(), 3);
+    const test_support::Bytes items = dir.read("ITEMS.CLV");
+    ASSERT_EQ(items.size(), 671u);
+    double item = 0.0, total = 0.0;
+    std::memcpy(&item, items.data() + 6 + 265, sizeof item);
+    std::memcpy(&total, items.data() + 6 + 353, sizeof total);
+    EXPECT_EQ(item, 200.0);
+    EXPECT_EQ(total, 2400.0);
+    EXPECT_EQ(current(), 61);
+
+    // Nothing typed over an answer a file brought from outside its range: F8 saves it as
+    // it stands (the record of a run started at question 2 holds a return of 0 %).
+    type("f8 enter \"ASIS\" enter");
+    EXPECT_EQ(run("-N47"), 3);
+    EXPECT_EQ(dir.read("ASIS.CLV").size(), 671u);
+
+    type(upto(1) + "\"25\" f8 space");   // out of range: the message, and no save dialog
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.04f);
+    EXPECT_FALSE(fs::exists(dir.path / "PLAN.CLV") && dir.read("PLAN.CLV") != file);
+    EXPECT_EQ(screen_row(7).find("How would you like"), std::string::npos);
+}
+
+// "Answer the 25 questions" through F9 over answers not saved asks first; each choice
+// does what it says, and keeping them keeps the user where they were.
+TEST_F(WorkbookRun, StartingAnewThroughTheOverlayAsksWhileAnswersAreUnsaved) {
+    const std::string typed = upto(1) + "\"6.5\" enter ";
+    const std::string start_anew = "f9 2 down down enter ";
+    type(typed + start_anew + "3");   // keep the answers: still on question 2
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.065f);
+    EXPECT_EQ(current(), 47);
+
+    type(typed + start_anew + "esc");   // Esc keeps them too
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.065f);
+    EXPECT_EQ(current(), 47);
+
+    type(typed + start_anew + "2");   // anew without saving: question 1 as suggested
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.04f);
+    EXPECT_EQ(nodes().back(), 44);
+    EXPECT_EQ(current(), 45);
+
+    type(typed + start_anew + "1 enter \"PLAN\" enter");   // saved first, then anew
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.04f);
+    const test_support::Bytes file = dir.read("PLAN.CLV");
+    ASSERT_EQ(file.size(), 671u);
+    float saved = 0.0f;
+    std::memcpy(&saved, file.data() + 6 + 2, sizeof saved);
+    EXPECT_EQ(saved, 0.065f);
+    EXPECT_EQ(current(), 45);
+
+    type(typed + start_anew + "1 esc");   // the save dialog left: nothing saved, nothing lost
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.065f);
+    EXPECT_EQ(current(), 47);
+}
+
+TEST_F(WorkbookRun, StartingAnewGoesOnAtOnceWithNothingUnsaved) {
+    // Nothing typed, or a typed answer that was saved since.
+    for (const std::string& before : {std::string(upto(1)), upto(1) + "\"6.5\" enter f8 enter \"PLAN\" enter "}) {
+        SCOPED_TRACE(before);
+        type(before + "f9 2 down down enter");
+        EXPECT_EQ(run(), 3);
+        EXPECT_EQ(nodes().back(), 44);
+        EXPECT_EQ(current(), 45);
+        EXPECT_EQ(+record().inflation_rate, 0.04f);
+    }
+}
+
+// From a screen of another section the question comes in the workbook, before the reset;
+// keeping the answers goes on to question 1 with them.
+TEST_F(WorkbookRun, StartingAnewFromAnotherSectionAsksOnTheWay) {
+    const std::string to_section_3 = upto(1) + "\"6.5\" enter f9 3 enter ";
+    type(to_section_3 + "f9 2 down down enter 3");
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.065f);
+    EXPECT_EQ(nodes().back(), 44);
+    EXPECT_EQ(current(), 45);
+
+    type(to_section_3 + "f9 2 down down enter 2");
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(+record().inflation_rate, 0.04f);
+    EXPECT_EQ(current(), 45);
+}
+
+// A value a file brought from outside the question's range, left as it was, does not
+// hold the user at the question when they leave for a topic; Enter still refuses it.
+TEST_F(WorkbookRun, AnAnswerLeftAsItWasLetsATopicBeTaken) {
+    type("f9 3 enter");   // the record of a run started at question 2 holds a return of 0 %
+    EXPECT_EQ(run("-N47"), 3);
+    EXPECT_EQ(current(), 23);
+
+    type("enter space");
+    EXPECT_EQ(run("-N47"), 3);
+    EXPECT_FALSE(left_node(47));
 }
 
 TEST_F(WorkbookRun, TheSummaryOfAnUnfinishedWorkbookIsRefused) {

@@ -16,6 +16,7 @@
 #include "workbook/calculation.h"
 #include "workbook/question_keys.h"
 #include "workbook/record.h"
+#include "workbook/start_anew_dialog.h"
 #include "workbook/workbook_file.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,7 @@ protected:
         workbook::workbook_file_reset();
         workbook::calculation_reset();
         workbook::comment_viewer(-2, {}, nullptr);
+        workbook::start_anew_reset();
     }
 };
 

@@ -104,4 +104,42 @@ TEST(WorkbookState, CompletionAndNames) {
     EXPECT_STREQ(current_name(), "");
 }
 
+// What counts as an answer not yet saved: what the user types or chooses, not what the
+// calculation or the screens write.
+TEST(WorkbookState, OnlyAnswersMakeTheRecordUnsaved) {
+    const struct {
+        const char* name;
+        void (*change)(Workbook&);
+        bool unsaved;
+    } cases[] = {
+        {"an answer", [](Workbook& w) { w.current_age = 41; }, true},
+        {"an expense item now", [](Workbook& w) { w.current_expenses[3] = 12.0; }, true},
+        {"a yes or no", [](Workbook& w) { w.pension_indexed = 1; }, true},
+        {"itemizing", [](Workbook& w) { w.expense_mode = expenses_itemized_stale; }, true},
+        {"a result", [](Workbook& w) { w.total_capital_needed = 1e6; }, false},
+        {"the status", [](Workbook& w) { w.status = status_calculated; }, false},
+        {"question 8 shown", [](Workbook& w) { w.retirement_age_unset = 0; }, false},
+        {"the total from the ratio", [](Workbook& w) { w.living_expenses = 29400.0; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record_state_reset();
+        workbook_reset();
+        EXPECT_FALSE(answers_unsaved());
+        c.change(record());
+        EXPECT_EQ(answers_unsaved(), c.unsaved);
+        mark_answers_saved();
+        EXPECT_FALSE(answers_unsaved());
+    }
+    // Itemized, the items' total brought up to date is no answer; the yearly total typed
+    // on the spreadsheet is.
+    record_state_reset();
+    record().expense_mode = expenses_itemized_stale;
+    mark_answers_saved();
+    record().expense_mode = expenses_itemized_current;
+    EXPECT_FALSE(answers_unsaved());
+    record().living_expenses = 1200.0;
+    EXPECT_TRUE(answers_unsaved());
+}
+
 } // namespace

@@ -6,6 +6,9 @@
 #include "workbook/question_table.h"
 #include "workbook/summary_spreadsheet.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 using namespace summary_test;
@@ -76,7 +79,9 @@ TEST_F(Spreadsheet, AChangeTheCalculationCannotTakeIsUndoneAsItsFloat32) {
     ASSERT_EQ(workbook::calculate(workbook::calc_periodic), workbook::calc_ok);
 
     type("space");   // "t2-bad-data-update"
-    EXPECT_EQ(enter(7, "9,999,999"), 0);
+    std::string typed = "9,999,999      ";
+    EXPECT_EQ(workbook::spreadsheet_check(typed.data(), 7, 8, ui::key_enter, table[7]), 0);
+    EXPECT_STREQ(typed.c_str(), "$10,000.01");   // the edit goes on from the value put back
     EXPECT_TRUE(host.keys.empty());
     EXPECT_EQ(+record().other_capital_needs, double(10000.01f));
     EXPECT_NE(+record().other_capital_needs, 10000.01);
@@ -111,6 +116,31 @@ TEST_F(Spreadsheet, TheItemizedSetEditsTheYearlyTotal) {
     // Round: Down from the last field is the first, Up from the first the last.
     EXPECT_EQ(table[8].down, 0);
     EXPECT_EQ(table[0].up, 8);
+}
+
+// After a refused change, Esc's choice in the Escape dialog is carried out: the field
+// keeps the value put back, and the workbook is left (saved first, for item 1).
+TEST_F(SummaryRun, AfterARefusedChangeTheEscapeDialogLeaves) {
+    // A retirement age of 40 is below the current age of 45: "t2-bad-age", closed by Space.
+    const std::string refused = sample_workbook() + to_options + "f5 space \"30\" enter \"40\" enter space ";
+    for (const bool save_first : {false, true}) {
+        SCOPED_TRACE(save_first ? "save, then leave" : "leave without saving");
+        type(refused + (save_first ? "esc enter enter \"PLAN\" enter" : "esc down enter"));
+        run();
+        EXPECT_EQ(+record().retirement_age, 65);
+        EXPECT_EQ(+record().return_rate, 0.3f);
+        const std::vector<int> n = nodes();
+        const auto editing = std::find(n.begin(), n.end(), 97);
+        ASSERT_NE(editing, n.end());
+        EXPECT_EQ(std::vector<int>(editing, n.end()), (std::vector<int>{97, 36, 37}));
+        if (save_first) {
+            const test_support::Bytes file = dir.read("PLAN.CLV");
+            ASSERT_EQ(file.size(), 671u);
+            int16_t age = 0;
+            std::memcpy(&age, file.data() + 6 + 70, sizeof age);
+            EXPECT_EQ(age, 65);
+        }
+    }
 }
 
 // Through the screens: F5, Space, Enter keeps the return, a new retirement age, F4.
