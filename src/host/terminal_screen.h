@@ -12,6 +12,11 @@ namespace host {
 
 enum class TermColours { basic16, xterm256, truecolor };
 
+// A terminal larger than this is drawn in its top left corner: no picture of these cells
+// needs more, and a size the terminal reports (up to 65535 x 65535) never becomes a
+// picture of billions of cells.
+constexpr int max_picture_cols = 1000, max_picture_rows = 500;
+
 struct TermCell {
     char32_t ch = U' ';
     uint32_t fg = 0xAAAAAA;   // 0xRRGGBB
@@ -31,7 +36,8 @@ struct TermPicture {
 uint32_t text_colour(int index);
 
 // The text screen (the BIOS page shown at B800h), placed in the middle of a terminal of
-// `cols` x `rows` (at least 80 x 25).
+// `cols` x `rows` (at least 80 x 25). Every picture is at most max_picture_cols x
+// max_picture_rows.
 TermPicture picture_from_text(int cols, int rows);
 // A rendered graphics frame shrunk into the terminal at the 4:3 shape of the monitor
 // (each cell 2 x 4 braille dots in two colours).
