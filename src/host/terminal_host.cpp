@@ -56,6 +56,7 @@ constexpr char leave_sequence[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 // cell in pixels, and last the primary device attributes, which every terminal answers,
 // so that their answer says all answers are in.
 constexpr char question_sequence[] = "\x1b[?1;1;0S\x1b[?2;1;0S\x1b[16t\x1b[c";
+constexpr char geometry_question[] = "\x1b[?2;1;0S";
 
 void write_all(const char* data, std::size_t size) {
     while (size > 0) {
@@ -173,6 +174,7 @@ private:
     void drain_output();
     bool output_pending() const { return out_at_ < out_.size(); }
     void ask_terminal();
+    SixelTerminal sixel_terminal(const winsize& ws) const;
 
     bool mute_;
     TermColours colours_;
@@ -381,6 +383,8 @@ void TerminalHost::show_if_due(uint64_t now) {
         resized = 0;
         force_ = true;
         shown_ = TermPicture{};
+        // The largest sixel picture may grow or shrink with the window.
+        if (decoder_.report().sixel) send(geometry_question);
     }
     const uint64_t changes = pc::video_changes();
     if (!force_ && changes == cached_changes_) return;
@@ -399,14 +403,35 @@ void TerminalHost::show_if_due(uint64_t now) {
     } else {
         pc::Frame frame;
         pc::video_render(frame, false);
-        next = picture_from_frame(frame, cols, rows);
+        const SixelTerminal sixel = sixel_terminal(ws);
+        next = sixel.cell_width > 0 ? picture_sixel(frame, cols, rows, sixel) : picture_from_frame(frame, cols, rows);
     }
     cached_changes_ = changes;
     force_ = false;
     next_frame_us_ = now + frame_interval_us;
     if (next == shown_) return;
-    send(picture_update(shown_, next, colours_));
+    send(picture_update(shown_, next, colours_, sixel_terminal(ws).registers));
     shown_ = std::move(next);
+}
+
+// How the terminal draws sixel pictures; a cell width of 0 when it cannot (braille then).
+// The cell's size comes from the kernel's window size in pixels, else from the terminal.
+SixelTerminal TerminalHost::sixel_terminal(const winsize& ws) const {
+    const TerminalReport& r = decoder_.report();
+    SixelTerminal t;
+    if (!r.sixel) return t;
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        t.cell_width = ws.ws_xpixel / ws.ws_col;
+        t.cell_height = ws.ws_ypixel / ws.ws_row;
+    } else {
+        t.cell_width = r.cell_width;
+        t.cell_height = r.cell_height;
+    }
+    if (t.cell_width <= 0 || t.cell_height <= 0) return SixelTerminal{};
+    t.max_width = r.sixel_max_width;
+    t.max_height = r.sixel_max_height;
+    if (r.colour_registers > 0) t.registers = r.colour_registers;
+    return t;
 }
 
 void TerminalHost::send(std::string_view bytes) {

@@ -206,11 +206,55 @@ TermPicture picture_too_small(int cols, int rows) {
     return p;
 }
 
-std::string picture_update(const TermPicture& before, const TermPicture& after, TermColours colours) {
+namespace {
+
+bool same_place(const TermImage& a, const TermImage& b) {
+    return a.col == b.col && a.row == b.row && a.width == b.width && a.height == b.height &&
+           a.cell_width == b.cell_width && a.cell_height == b.cell_height && a.pixels.size() == b.pixels.size();
+}
+
+// The sixel picture of `after` where it differs from `before` (all of it when `whole`): each
+// run of cell rows with a changed pixel is sent again as a band of its own.
+void append_image(std::string& out, const TermImage& before, const TermImage& after, bool whole, int registers) {
+    if (after.width <= 0) return;
+    const int ch = after.cell_height;
+    const std::size_t w = static_cast<std::size_t>(after.width);
+    const int bands = (after.height + ch - 1) / ch;
+    const auto changed = [&](int band) {
+        const std::size_t from = static_cast<std::size_t>(band) * static_cast<std::size_t>(ch) * w;
+        const std::size_t to = std::min(after.pixels.size(), from + static_cast<std::size_t>(ch) * w);
+        return !std::equal(after.pixels.begin() + static_cast<std::ptrdiff_t>(from),
+                           after.pixels.begin() + static_cast<std::ptrdiff_t>(to),
+                           before.pixels.begin() + static_cast<std::ptrdiff_t>(from));
+    };
+    for (int b = 0; b < bands;) {
+        if (!whole && !changed(b)) {
+            ++b;
+            continue;
+        }
+        int e = b + 1;
+        while (e < bands && (whole || changed(e))) ++e;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", after.row + b + 1, after.col + 1);
+        out += buf;
+        out += sixel_encode(after, b * ch, std::min(after.height, e * ch), registers);
+        b = e;
+    }
+}
+
+} // namespace
+
+std::string picture_update(const TermPicture& before, const TermPicture& after, TermColours colours,
+                           int registers) {
     std::string out;
     const bool whole = before.cols != after.cols || before.rows != after.rows ||
-                       before.cells.size() != after.cells.size();
-    if (whole) out += "\x1b[0m\x1b[2J";
+                       before.cells.size() != after.cells.size() || !same_place(before.image, after.image);
+    if (whole) {
+        // Cleared in black, the colour round the PC's screen (the last cell is never written).
+        out += "\x1b[0m";
+        append_sgr(out, false, 0x000000, colours);
+        out += "\x1b[2J";
+    }
     out += "\x1b[?25l";   // no cursor while drawing
     bool have_colours = false;
     uint32_t fg = 0, bg = 0;
@@ -236,6 +280,7 @@ std::string picture_update(const TermPicture& before, const TermPicture& after, 
             next_col = c + 1;
         }
     }
+    append_image(out, before.image, after.image, whole, registers);
     if (after.cursor_shown) {
         char buf[40];
         std::snprintf(buf, sizeof buf, "\x1b[%d;%dH\x1b[?25h", after.cursor_row + 1, after.cursor_col + 1);
