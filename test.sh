@@ -5,9 +5,9 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/.ci/packages.sh"
 # The tests also compare with compress and gzip (LZW), ImageMagick (PCX run-length) and
-# drive a real window under Xvfb with xdotool and a real terminal in tmux; each such test
-# skips when its tool is missing.
-nestplan_packages+=(ncompress imagemagick xvfb xdotool tmux)
+# drive a real window under Xvfb with xdotool, a real terminal in tmux and one that draws
+# sixel pictures (xterm); each such test skips when its tool is missing.
+nestplan_packages+=(ncompress imagemagick xvfb xdotool tmux xterm)
 # The fuzz targets are built with clang's libFuzzer and sanitizer runtimes.
 nestplan_packages+=(clang libfuzzer-14-dev libclang-rt-14-dev)
 # The browser build and its test in a headless browser.

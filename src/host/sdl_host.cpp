@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -37,6 +38,31 @@ constexpr unsigned long timer_slack_ns = 1000;
 // The most that the machine's clock is let run behind the host's: a short sleep that wakes
 // later than this shows the program the lateness beyond it.
 constexpr uint64_t max_late_us = 1000;
+
+// SDL turns SIGINT and SIGTERM into a request to quit, as if the window were closed. The
+// run then ends in order with 128 + the signal's number, as it does in the terminal, so
+// that a caller can tell a stopped run from one the user ended.
+volatile std::sig_atomic_t quit_signal = 0;
+struct sigaction sdl_on_signal[2];
+constexpr int quit_signals[2] = {SIGINT, SIGTERM};
+
+void note_quit_signal(int sig) {
+    quit_signal = sig;
+    const struct sigaction& next = sdl_on_signal[sig == SIGINT ? 0 : 1];
+    if (next.sa_handler != SIG_DFL && next.sa_handler != SIG_IGN && !(next.sa_flags & SA_SIGINFO))
+        next.sa_handler(sig);
+}
+
+// Put in front of SDL's own handlers, which it installs when its video starts.
+void watch_quit_signals() {
+    for (std::size_t i = 0; i < 2; ++i) {
+        struct sigaction sa {};
+        sa.sa_handler = note_quit_signal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(quit_signals[i], &sa, &sdl_on_signal[i]);
+    }
+}
 
 // Owns SDL as a whole; the last member to go, so SDL_Quit comes after the window and
 // the audio device are closed.
@@ -117,6 +143,7 @@ bool SdlHost::open(std::string& error) {
     prctl(PR_SET_TIMERSLACK, timer_slack_ns, 0, 0, 0);
     if (!video_.open(options_.scale, options_.fullscreen, error)) return false;
     SDL_SetWindowTitle(video_.window(), title_.base().c_str());
+    watch_quit_signals();
     SDL_StopTextInput();   // keys come from scancodes; no input method in between
     // A frame at most every refresh of the display, with a little slack so that the
     // machine's 60 Hz retraces each get theirs on a 60 Hz display.
@@ -199,13 +226,15 @@ void SdlHost::poll_events(bool now) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (const auto title = title_.due(t)) SDL_SetWindowTitle(video_.window(), title->c_str());
+    if (quit_signal) pc::machine_exit(128 + quit_signal);   // SDL was told not to handle signals
 }
 
 void SdlHost::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        // The window was closed: end the run now; the entry point shuts down in order.
-        pc::machine_exit(0);
+        // The window was closed, or a signal asked to stop: end the run now; the entry
+        // point shuts down in order.
+        pc::machine_exit(quit_signal ? 128 + quit_signal : 0);
     case SDL_KEYDOWN: {
         const auto sc = e.key.keysym.scancode;
         const KeyMods mods = key_mods_from_sdl(e.key.keysym.mod);

@@ -102,84 +102,160 @@ uint8_t cp437_from_unicode(char32_t u) {
     return 0;
 }
 
+// Bytes of a control sequence (ECMA-48): parameters, intermediates, the final byte.
+bool is_parameter(uint8_t b) { return b >= 0x30 && b <= 0x3F; }
+bool is_intermediate(uint8_t b) { return b >= 0x20 && b <= 0x2F; }
+bool is_final(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+
 } // namespace
 
 void TerminalKeyDecoder::feed(const uint8_t* bytes, std::size_t count, std::vector<BiosKey>& out) {
-    pending_.append(reinterpret_cast<const char*>(bytes), count);
-    while (!pending_.empty()) {
-        const std::size_t used = decode(false, out);
-        if (used == 0) return;
-        pending_.erase(0, used);
+    std::size_t i = 0;
+    if (discarding_) {
+        // The rest of an overlong sequence: up to and including its final byte. Anything
+        // else (an ESC, a control key) ends it and is decoded.
+        while (i < count && (is_parameter(bytes[i]) || is_intermediate(bytes[i]))) ++i;
+        if (i == count) return;
+        discarding_ = false;
+        if (is_final(bytes[i])) ++i;
     }
+    pending_.append(reinterpret_cast<const char*>(bytes + i), count - i);
+    std::size_t at = 0;
+    while (at < pending_.size() && !quit_) {
+        const std::size_t used = decode(at, false, out);
+        if (used == 0) {
+            if (pending_.size() - at > longest_sequence) {
+                // Longer than any real sequence: drop it and what follows of it.
+                at = pending_.size();
+                discarding_ = true;
+            }
+            break;
+        }
+        at += used;
+    }
+    pending_.erase(0, at);
 }
 
 void TerminalKeyDecoder::flush(std::vector<BiosKey>& out) {
-    while (!pending_.empty()) {
-        std::size_t used = decode(true, out);
-        if (used == 0) used = pending_.size();
-        pending_.erase(0, used);
+    discarding_ = false;
+    std::size_t at = 0;
+    while (at < pending_.size() && !quit_) {
+        const std::size_t used = decode(at, true, out);
+        at += used == 0 ? pending_.size() - at : used;
+    }
+    pending_.clear();
+}
+
+void TerminalKeyDecoder::emit(BiosKey k, std::vector<BiosKey>& out) {
+    if (prefix_) {
+        prefix_ = false;
+        const char c = static_cast<char>(k.character);
+        if (c == 'q' || c == 'Q') {
+            quit_ = true;
+            return;
+        }
+        if (c >= '1' && c <= '9') k = named(std::string("f") + c);
+        else if (c == '0') k = named("f10");
+        else if (auto a = alt_key(k.character)) k = *a;
+    }
+    out.push_back(k);
+}
+
+// Answers to the host's questions: primary device attributes (CSI ? ... c), graphics
+// attributes (XTSMGRAPHICS, CSI ? item ; status ; values S) and the cell size in pixels
+// (CSI 6 ; height ; width t).
+void TerminalKeyDecoder::answer(char marker, char final_byte, const std::vector<int>& params) {
+    const auto param = [&](std::size_t i) { return i < params.size() ? params[i] : 0; };
+    if (marker == '?' && final_byte == 'c') {
+        report_.attributes = true;
+        for (std::size_t i = 1; i < params.size(); ++i)
+            if (params[i] == 4) report_.sixel = true;
+    } else if (marker == '?' && final_byte == 'S' && param(1) == 0) {
+        if (param(0) == 1 && param(2) > 0) {
+            report_.sixel = true;
+            report_.colour_registers = param(2);
+        } else if (param(0) == 2 && param(2) > 0 && param(3) > 0) {
+            report_.sixel = true;
+            report_.sixel_max_width = param(2);
+            report_.sixel_max_height = param(3);
+        }
+    } else if (marker == 0 && final_byte == 't' && param(0) == 6 && param(1) > 0 && param(2) > 0) {
+        report_.cell_height = param(1);
+        report_.cell_width = param(2);
     }
 }
 
-std::size_t TerminalKeyDecoder::decode(bool final, std::vector<BiosKey>& out) {
-    const auto at = [this](std::size_t i) { return static_cast<uint8_t>(pending_[i]); };
-    const std::size_t n = pending_.size();
+std::size_t TerminalKeyDecoder::decode(std::size_t at, bool final, std::vector<BiosKey>& out) {
+    const auto byte = [this, at](std::size_t i) { return static_cast<uint8_t>(pending_[at + i]); };
+    const std::size_t n = pending_.size() - at;
     std::vector<BiosKey> keys;
     std::size_t used = 0;
 
-    const uint8_t b = at(0);
+    const uint8_t b = byte(0);
     if (b == esc) {
         if (n == 1) {
             if (!final) return 0;
             keys.push_back(named("esc"));
             used = 1;
-        } else if (at(1) == '[' || at(1) == 'O') {
-            // CSI: parameters, then a final byte; SS3: one final byte. The Linux console
-            // sends F1..F5 as "ESC [ [ A".."ESC [ [ E".
-            const bool csi = at(1) == '[';
+        } else if (byte(1) == '[' && n >= 3 && byte(2) == '[') {
+            // The Linux console sends F1..F5 as "ESC [ [ A".."ESC [ [ E".
+            if (n == 3) {
+                if (!final) return 0;
+                keys.push_back(named("esc"));
+                used = 1;
+            } else {
+                static constexpr const char* linux_f[] = {"f1", "f2", "f3", "f4", "f5"};
+                const uint8_t c = byte(3);
+                if (c >= 'A' && c <= 'E') keys.push_back(named(linux_f[c - 'A']));
+                used = 4;
+            }
+        } else if (byte(1) == '[' || byte(1) == 'O') {
+            // CSI: parameters, intermediates, then a final byte; SS3: one final byte.
+            const bool csi = byte(1) == '[';
             std::size_t i = 2;
-            if (csi && i < n && at(i) == '[') {
-                if (i + 1 >= n) {
-                    if (!final) return 0;
-                } else {
-                    static constexpr const char* linux_f[] = {"f1", "f2", "f3", "f4", "f5"};
-                    const uint8_t c = at(i + 1);
-                    if (c >= 'A' && c <= 'E') keys.push_back(named(linux_f[c - 'A']));
-                    used = i + 2;
-                }
+            if (csi) {
+                while (i < n && is_parameter(byte(i))) ++i;
+                while (i < n && is_intermediate(byte(i))) ++i;
             }
-            if (used == 0) {
-                while (csi && i < n && ((at(i) >= '0' && at(i) <= '9') || at(i) == ';')) ++i;
-                if (i >= n) {
-                    if (!final) return 0;
-                    keys.push_back(named("esc"));   // an Esc that a '[' or 'O' followed
-                    used = 1;
-                } else {
-                    int params[2] = {0, 1};
-                    int p = 0;
-                    for (std::size_t j = 2; j < i; ++j) {
-                        if (at(j) == ';') {
-                            if (++p > 1) break;
-                            params[p] = 0;
-                        } else if (params[p] < 1000) {
-                            params[p] = params[p] * 10 + (at(j) - '0');
-                        }
+            if (i >= n) {
+                if (!final) return 0;
+                keys.push_back(named("esc"));   // an Esc that a '[' or 'O' followed
+                used = 1;
+            } else if (!is_final(byte(i))) {
+                used = i;   // broken off by a control byte: dropped, the byte is decoded next
+            } else {
+                char marker = 0;
+                std::size_t j = 2;
+                if (csi && j < i && byte(j) >= 0x3C) marker = static_cast<char>(byte(j++));
+                std::vector<int> params;
+                for (; j < i && is_parameter(byte(j)); ++j) {
+                    const uint8_t c = byte(j);
+                    if (c == ';' || c == ':') {
+                        if (params.empty()) params.push_back(0);
+                        params.push_back(0);
+                    } else if (c >= '0' && c <= '9') {
+                        if (params.empty()) params.push_back(0);
+                        if (params.back() < 100'000) params.back() = params.back() * 10 + (c - '0');
                     }
-                    const char fin = static_cast<char>(at(i));
-                    if (fin == '~') {
-                        if (const char* k = tilde_key(params[0])) keys.push_back(with_modifier(k, params[1]));
-                    } else if (fin == 'Z') {
-                        keys.push_back(named("shift-tab"));
-                    } else if (const char* k = letter_key(fin)) {
-                        keys.push_back(with_modifier(k, params[1]));
-                    }
-                    used = i + 1;   // sequences we do not know are dropped whole
                 }
+                const char fin = static_cast<char>(byte(i));
+                const int first = params.empty() ? 0 : params[0];
+                const int modifier = params.size() > 1 ? params[1] : 1;
+                if (marker != 0 || fin == 't') {
+                    answer(marker, fin, params);
+                } else if (fin == '~') {
+                    if (const char* k = tilde_key(first)) keys.push_back(with_modifier(k, modifier));
+                } else if (fin == 'Z') {
+                    keys.push_back(named("shift-tab"));
+                } else if (const char* k = letter_key(fin)) {
+                    keys.push_back(with_modifier(k, modifier));
+                }
+                used = i + 1;   // sequences we do not know are dropped whole
             }
-        } else if (at(1) == esc) {
+        } else if (byte(1) == esc) {
             keys.push_back(named("esc"));
             used = 1;
-        } else if (auto k = alt_key(at(1))) {
+        } else if (auto k = alt_key(byte(1))) {
             keys.push_back(*k);   // Alt sent as an ESC prefix
             used = 2;
         } else {
@@ -194,7 +270,7 @@ std::size_t TerminalKeyDecoder::decode(bool final, std::vector<BiosKey>& out) {
             return n;
         }
         char32_t u = b & (0xFF >> (len + 1));
-        for (std::size_t j = 1; j < len; ++j) u = (u << 6) | (at(j) & 0x3F);
+        for (std::size_t j = 1; j < len; ++j) u = (u << 6) | (byte(j) & 0x3F);
         if (const uint8_t c = cp437_from_unicode(u)) keys.push_back(BiosKey{c, 0});
         used = len;
     } else if (b == ctrl_t) {
@@ -205,16 +281,7 @@ std::size_t TerminalKeyDecoder::decode(bool final, std::vector<BiosKey>& out) {
         used = 1;
     }
 
-    for (BiosKey k : keys) {
-        if (prefix_) {
-            prefix_ = false;
-            const char c = static_cast<char>(k.character);
-            if (c >= '1' && c <= '9') k = named(std::string("f") + c);
-            else if (c == '0') k = named("f10");
-            else if (auto a = alt_key(k.character)) k = *a;
-        }
-        out.push_back(k);
-    }
+    for (BiosKey k : keys) emit(k, out);
     return used;
 }
 

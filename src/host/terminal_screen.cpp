@@ -47,6 +47,16 @@ void append_sgr(std::string& out, bool foreground, uint32_t rgb, TermColours col
     out += buf;
 }
 
+// A terminal's size as the size of its picture.
+int picture_cols(int cols) { return std::clamp(cols, 1, max_picture_cols); }
+int picture_rows(int rows) { return std::clamp(rows, 1, max_picture_rows); }
+
+std::size_t cell_count(int cols, int rows) { return static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows); }
+
+std::size_t cell_index(int col, int row, int cols) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col);
+}
+
 } // namespace
 
 uint32_t text_colour(int index) { return palette[static_cast<std::size_t>(index & 15)]; }
@@ -79,9 +89,9 @@ int basic16_index(uint32_t rgb) {
 
 TermPicture picture_from_text(int cols, int rows) {
     TermPicture p;
-    p.cols = std::max(cols, text_cols);
-    p.rows = std::max(rows, text_rows);
-    p.cells.assign(static_cast<std::size_t>(p.cols * p.rows), TermCell{U' ', 0xAAAAAA, 0});
+    p.cols = picture_cols(std::max(cols, text_cols));
+    p.rows = picture_rows(std::max(rows, text_rows));
+    p.cells.assign(cell_count(p.cols, p.rows), TermCell{U' ', 0xAAAAAA, 0});
     const int left = (p.cols - text_cols) / 2, top = (p.rows - text_rows) / 2;
     const uint16_t page = pc::bda_read16(0x4E);
     for (int r = 0; r < text_rows; ++r)
@@ -90,7 +100,7 @@ TermPicture picture_from_text(int cols, int rows) {
             const uint8_t ch = pc::peek(text_segment, offset);
             const uint8_t attr = pc::peek(text_segment, static_cast<uint16_t>(offset + 1));
             // Bit 7 is a bright background: the program turns blinking off.
-            p.cells[static_cast<std::size_t>((top + r) * p.cols + left + c)] =
+            p.cells[cell_index(left + c, top + r, p.cols)] =
                 TermCell{cp437_to_unicode(ch), palette[attr & 15], palette[attr >> 4]};
         }
     const uint16_t pos = pc::bda_read16(0x50);
@@ -104,10 +114,10 @@ TermPicture picture_from_text(int cols, int rows) {
 
 TermPicture picture_from_frame(const pc::Frame& frame, int cols, int rows) {
     TermPicture p;
-    p.cols = cols;
-    p.rows = rows;
-    p.cells.assign(static_cast<std::size_t>(cols * rows), TermCell{U' ', 0, 0});
-    if (frame.width <= 0 || frame.height <= 0 || cols <= 0 || rows <= 0) return p;
+    p.cols = cols = picture_cols(cols);
+    p.rows = rows = picture_rows(rows);
+    p.cells.assign(cell_count(cols, rows), TermCell{U' ', 0, 0});
+    if (frame.width <= 0 || frame.height <= 0) return p;
     // A cell is about twice as tall as wide and holds 2 x 4 braille dots, so the dots are
     // square; 4:3 across means rows = cols * 3 / 8.
     const int w = std::min(cols, rows * 8 / 3);
@@ -116,7 +126,7 @@ TermPicture picture_from_frame(const pc::Frame& frame, int cols, int rows) {
     const int dw = w * 2, dh = h * 4;   // dots across and down
     auto x_of = [&](int dx) { return dx * frame.width / dw; };
     auto y_of = [&](int dy) { return dy * frame.height / dh; };
-    auto pixel = [&](int x, int y) { return frame.pixels[static_cast<std::size_t>(y * frame.width + x)]; };
+    auto pixel = [&](int x, int y) { return frame.pixels[cell_index(x, y, frame.width)]; };
     static constexpr uint8_t dot_bit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
@@ -160,18 +170,20 @@ TermPicture picture_from_frame(const pc::Frame& frame, int cols, int rows) {
                     if (area > 0 && ink * 3 >= area) bits |= dot_bit[dy][dx];
                 }
             TermCell cell{bits ? static_cast<char32_t>(0x2800 + bits) : U' ', bits ? fg : bg, bg};
-            p.cells[static_cast<std::size_t>((top + r) * cols + left + c)] = cell;
+            p.cells[cell_index(left + c, top + r, cols)] = cell;
         }
     return p;
 }
 
 TermPicture picture_too_small(int cols, int rows) {
     TermPicture p;
-    p.cols = std::max(cols, 1);
-    p.rows = std::max(rows, 1);
-    p.cells.assign(static_cast<std::size_t>(p.cols * p.rows), TermCell{U' ', 0xFFFFFF, 0x0000AA});
-    char line[96];
-    std::snprintf(line, sizeof line, "This terminal is %d x %d; the program needs 80 x 25. Please enlarge it.",
+    p.cols = picture_cols(cols);
+    p.rows = picture_rows(rows);
+    p.cells.assign(cell_count(p.cols, p.rows), TermCell{U' ', 0xFFFFFF, 0x0000AA});
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "This terminal is %d x %d; the program needs 80 x 25. Please enlarge it. "
+                  "(Ctrl-T then q ends the program.)",
                   cols, rows);
     const std::string text = line;
     // Word-wrapped into the width there is.
@@ -187,25 +199,69 @@ TermPicture picture_too_small(int cols, int rows) {
             if (r >= p.rows) break;
         }
         for (int k = 0; k < len && c < p.cols; ++k, ++c)
-            p.cells[static_cast<std::size_t>(r * p.cols + c)].ch = static_cast<char32_t>(text[i + static_cast<std::size_t>(k)]);
+            p.cells[cell_index(c, r, p.cols)].ch = static_cast<char32_t>(text[i + static_cast<std::size_t>(k)]);
         if (c < p.cols) ++c;
         i = j + 1;
     }
     return p;
 }
 
-std::string picture_update(const TermPicture& before, const TermPicture& after, TermColours colours) {
+namespace {
+
+bool same_place(const TermImage& a, const TermImage& b) {
+    return a.col == b.col && a.row == b.row && a.width == b.width && a.height == b.height &&
+           a.cell_width == b.cell_width && a.cell_height == b.cell_height && a.pixels.size() == b.pixels.size();
+}
+
+// The sixel picture of `after` where it differs from `before` (all of it when `whole`): each
+// run of cell rows with a changed pixel is sent again as a band of its own.
+void append_image(std::string& out, const TermImage& before, const TermImage& after, bool whole, int registers) {
+    if (after.width <= 0) return;
+    const int ch = after.cell_height;
+    const std::size_t w = static_cast<std::size_t>(after.width);
+    const int bands = (after.height + ch - 1) / ch;
+    const auto changed = [&](int band) {
+        const std::size_t from = static_cast<std::size_t>(band) * static_cast<std::size_t>(ch) * w;
+        const std::size_t to = std::min(after.pixels.size(), from + static_cast<std::size_t>(ch) * w);
+        return !std::equal(after.pixels.begin() + static_cast<std::ptrdiff_t>(from),
+                           after.pixels.begin() + static_cast<std::ptrdiff_t>(to),
+                           before.pixels.begin() + static_cast<std::ptrdiff_t>(from));
+    };
+    for (int b = 0; b < bands;) {
+        if (!whole && !changed(b)) {
+            ++b;
+            continue;
+        }
+        int e = b + 1;
+        while (e < bands && (whole || changed(e))) ++e;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", after.row + b + 1, after.col + 1);
+        out += buf;
+        out += sixel_encode(after, b * ch, std::min(after.height, e * ch), registers);
+        b = e;
+    }
+}
+
+} // namespace
+
+std::string picture_update(const TermPicture& before, const TermPicture& after, TermColours colours,
+                           int registers) {
     std::string out;
     const bool whole = before.cols != after.cols || before.rows != after.rows ||
-                       before.cells.size() != after.cells.size();
-    if (whole) out += "\x1b[0m\x1b[2J";
+                       before.cells.size() != after.cells.size() || !same_place(before.image, after.image);
+    if (whole) {
+        // Cleared in black, the colour round the PC's screen (the last cell is never written).
+        out += "\x1b[0m";
+        append_sgr(out, false, 0x000000, colours);
+        out += "\x1b[2J";
+    }
     out += "\x1b[?25l";   // no cursor while drawing
     bool have_colours = false;
     uint32_t fg = 0, bg = 0;
     for (int r = 0; r < after.rows; ++r) {
         int next_col = -1;   // where the terminal's cursor stands after the last character
         for (int c = 0; c < after.cols; ++c) {
-            const std::size_t i = static_cast<std::size_t>(r * after.cols + c);
+            const std::size_t i = cell_index(c, r, after.cols);
             const TermCell& cell = after.cells[i];
             if (!whole && before.cells[i] == cell) continue;
             // The last column is left alone: writing it makes some terminals scroll.
@@ -224,6 +280,7 @@ std::string picture_update(const TermPicture& before, const TermPicture& after, 
             next_col = c + 1;
         }
     }
+    append_image(out, before.image, after.image, whole, registers);
     if (after.cursor_shown) {
         char buf[40];
         std::snprintf(buf, sizeof buf, "\x1b[%d;%dH\x1b[?25h", after.cursor_row + 1, after.cursor_col + 1);

@@ -128,6 +128,20 @@ TEST_F(TerminalRun, ASignalPutsTheTerminalBack) {
     std::system(("pkill -TERM -P " + std::to_string(std::stol(shell)) + " >/dev/null 2>&1").c_str());
     ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "after.txt"); })) << screen();
     EXPECT_EQ(slurp(dir_ / "before.txt"), slurp(dir_ / "after.txt"));
+    EXPECT_EQ(slurp(dir_ / "status.txt"), "143\n");   // ended in order, as the window is on SIGTERM
+}
+
+// Ctrl-T then q leaves at once from any screen, here in the middle of the intro, with the
+// status of a closed window.
+TEST_F(TerminalRun, CtrlTThenQEndsTheRunAtOnce) {
+    start("");
+    ASSERT_TRUE(wait_for([&] { return screen().find("\xe2\xa0") != std::string::npos ||
+                                      screen().find("\xe2\xa1") != std::string::npos; }))
+        << screen();
+    tmux("send-keys C-t q");
+    ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "after.txt"); }, 5000)) << screen();
+    EXPECT_EQ(slurp(dir_ / "status.txt"), "0\n");
+    EXPECT_EQ(slurp(dir_ / "before.txt"), slurp(dir_ / "after.txt"));
 }
 
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ const Case cases[] = {
     {"ctrl-t then a letter gives alt", "\x14" "d", {key("alt-d")}},
     {"UTF-8 of code page 437 is typed as with alt and the keypad", "\xc3\xa9\xe2\x94\x80", {{0x82, 0}, {0xC4, 0}}},
     {"UTF-8 outside code page 437 is dropped", "\xe2\x82\xac" "b", {{'b', 0x30}}},
+    {"the terminal's answers are no keys", "\x1b[?63;1;2;4c\x1b[?2;0;800;480S\x1b[6;20;10ta", {{'a', 0x1E}}},
+    {"a sequence broken off by an escape is dropped", "\x1b[12\x1b[A", {key("up")}},
+    {"intermediate bytes belong to the sequence", "\x1b[1 qb", {{'b', 0x30}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bytes, TerminalKeys, testing::ValuesIn(cases));
@@ -84,6 +88,78 @@ TEST(TerminalKeysSplit, AnEscapeIsHeldUntilFlushed) {
     d.feed(std::string("\x1b["), out);   // an Esc and a '[' typed quickly
     d.flush(out);
     EXPECT_EQ(out, (std::vector<BiosKey>{key("esc"), {'[', 0x1A}}));
+}
+
+TEST(TerminalKeysQuit, CtrlTThenQEndsTheRunAndTypesNothing) {
+    for (const char* bytes : {"\x14q", "\x14Q"}) {
+        TerminalKeyDecoder d;
+        std::vector<BiosKey> out;
+        d.feed(std::string("a") + bytes + "b", out);
+        EXPECT_TRUE(d.quit_requested()) << bytes;
+        EXPECT_EQ(out, (std::vector<BiosKey>{{'a', 0x1E}})) << bytes;
+    }
+    TerminalKeyDecoder d;
+    std::vector<BiosKey> out;
+    d.feed(std::string("q\x14" "w"), out);   // q alone, and Ctrl-T before another letter
+    EXPECT_FALSE(d.quit_requested());
+    EXPECT_EQ(out, (std::vector<BiosKey>{BiosKey{'q', 0x10}, key("alt-w")}));
+}
+
+// A paste of ESC [ and a million digits: the decoder holds no more than a real sequence,
+// drops the overlong one up to its end, and the keys after it are typed.
+TEST(TerminalKeysOverlong, AnOverlongSequenceIsDroppedAndTheKeysAfterItCount) {
+    struct Case {
+        const char* what;
+        std::string end;   // what follows the digits
+        bool flush_first;  // the terminal fell silent after the digits
+        std::vector<BiosKey> keys;
+    } cases[] = {
+        {"ended by its final byte", "~x", false, {BiosKey{'x', 0x2D}}},
+        {"ended by another sequence", "\x1b[Ax", false, {key("up"), BiosKey{'x', 0x2D}}},
+        {"ended by a control key", "\r", false, {key("enter")}},
+        {"ended by silence", "x", true, {BiosKey{'x', 0x2D}}},
+    };
+    for (const Case& c : cases) {
+        TerminalKeyDecoder d;
+        std::vector<BiosKey> out;
+        d.feed(std::string("\x1b["), out);
+        const std::string digits(4096, '7');
+        std::size_t most_held = 0;
+        for (int i = 0; i < 250; ++i) {
+            d.feed(digits, out);
+            most_held = std::max(most_held, d.held());
+        }
+        EXPECT_LE(most_held, host::longest_sequence) << c.what;
+        EXPECT_TRUE(out.empty()) << c.what;
+        if (c.flush_first) d.flush(out);
+        d.feed(c.end, out);
+        d.flush(out);
+        EXPECT_EQ(out, c.keys) << c.what;
+        EXPECT_FALSE(d.holding()) << c.what;
+    }
+}
+
+TEST(TerminalKeysReport, TheTerminalsAnswersAreNoted) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        host::TerminalReport report;
+    } cases[] = {
+        {"attributes without graphics", "\x1b[?62;1;6;22c", {.attributes = true}},
+        {"attributes with sixel", "\x1b[?63;1;2;4;6;9c", {.attributes = true, .sixel = true}},
+        {"the Linux console", "\x1b[?6c", {.attributes = true}},
+        {"colour registers and the largest picture", "\x1b[?1;0;256S\x1b[?2;0;1000;800S",
+         {.sixel = true, .colour_registers = 256, .sixel_max_width = 1000, .sixel_max_height = 800}},
+        {"a graphics question refused", "\x1b[?2;1;0S", {}},
+        {"the cell size", "\x1b[6;20;10t", {.cell_width = 10, .cell_height = 20}},
+    };
+    for (const Case& c : cases) {
+        TerminalKeyDecoder d;
+        std::vector<BiosKey> out;
+        d.feed(c.bytes, out);
+        EXPECT_EQ(d.report(), c.report) << c.what;
+        EXPECT_TRUE(out.empty()) << c.what;
+    }
 }
 
 } // namespace

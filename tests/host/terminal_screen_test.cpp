@@ -102,9 +102,43 @@ TEST(TerminalGraphics, AFrameBecomesBrailleAtTheMonitorsShape) {
 TEST(TerminalGraphics, ASmallTerminalIsToldSo) {
     const TermPicture p = host::picture_too_small(60, 20);
     std::string text;
-    for (const TermCell& c : p.cells) text += c.ch < 128 ? static_cast<char>(c.ch) : '?';
+    for (const TermCell& c : p.cells) {
+        const char ch = c.ch < 128 ? static_cast<char>(c.ch) : '?';
+        if (ch != ' ' || (!text.empty() && text.back() != ' ')) text += ch;   // rows joined by one blank
+    }
     EXPECT_NE(text.find("60 x 20"), std::string::npos);
     EXPECT_NE(text.find("80 x 25"), std::string::npos);
+    EXPECT_NE(text.find("Ctrl-T then q ends"), std::string::npos);   // the way out
+}
+
+} // namespace
+
+namespace {
+
+// A terminal that reports 65535 x 65535 (stty rows 65535 cols 65535) is drawn as a
+// picture of at most 1000 x 500 cells, the text screen in its middle.
+TEST_F(TerminalScreen, AHugeTerminalIsDrawnAtTheLargestPictureSize) {
+    put(0, 0, 'A', 0x07);
+    pc::Frame f;
+    f.width = 320;
+    f.height = 200;
+    f.pixels.assign(320 * 200, 0x55FFFF);
+    const struct {
+        const char* what;
+        TermPicture picture;
+        int rows;
+    } cases[] = {
+        {"text", host::picture_from_text(65535, 65535), host::max_picture_rows},
+        {"graphics", host::picture_from_frame(f, 65535, 65535), host::max_picture_rows},
+        {"too small a height", host::picture_too_small(65535, 20), 20},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.picture.cols, host::max_picture_cols) << c.what;
+        EXPECT_EQ(c.picture.rows, c.rows) << c.what;
+        EXPECT_EQ(c.picture.cells.size(), static_cast<std::size_t>(c.picture.cols) * c.picture.rows) << c.what;
+    }
+    EXPECT_EQ(cases[0].picture.cells[(500 - 25) / 2 * 1000 + (1000 - 80) / 2].ch, U'A');
+    EXPECT_FALSE(host::picture_update(TermPicture{}, cases[1].picture, TermColours::truecolor).empty());
 }
 
 } // namespace

@@ -436,4 +436,29 @@ TEST(SdlWindow, KeysAndPictureThroughARealDisplay) {
     fs::remove_all(dir);
 }
 
+// SIGTERM ends the program in its window in order, with the status the terminal host
+// gives for it too (128 + 15).
+TEST(SdlWindow, SigtermEndsTheProgramWithItsStatus) {
+    for (const char* tool : {"Xvfb", "xdotool"})
+        if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string x = "DISPLAY=" + display.name() + " ";
+    Child child;
+    child.pid = spawn({NESTPLAN_BINARY, "--host=sdl", "--mute", "-N20"},
+                      {"DISPLAY=" + display.name(), "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_FALSE(shell(x + "timeout 20 xdotool search --sync --onlyvisible --name 'Calvora Nestplan'").empty());
+    ::kill(child.pid, SIGTERM);
+    int status = -1;
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) {
+        ended = ::waitpid(child.pid, &status, WNOHANG) == child.pid;
+        if (!ended) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(ended) << "the program did not end on SIGTERM";
+    child.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143) << "status " << status;
+}
+
 } // namespace
