@@ -8,6 +8,7 @@
 #include "host/options.h"
 #include "host/printer_default.h"
 #include "host/snap.h"
+#include "host/start_dir.h"
 #include "host/terminal_host.h"
 #include "pc/dos_fallback.h"
 #include "pc/fpu.h"
@@ -76,6 +77,25 @@ int usage_error(const std::string& message) {
     return host::exit_bad_option;
 }
 
+// --version: the program's own version lines, as -V prints them (and as -V, subject to
+// the memory check), then the version of the package they came in.
+int print_version(const host::Options& options) {
+    host::HeadlessHooks hooks;
+    host::HeadlessHost h({}, std::move(hooks));
+    int status = 0;
+    try {
+        pc::machine_attach_host(&h);
+        pc::machine_reset(options.machine);
+        status = frame::program_main({"-V"});
+    } catch (const pc::Exit& e) {
+        status = e.status;
+    }
+    pc::machine_attach_host(nullptr);
+    if (status == 0) std::printf("nestplan %s\n", NESTPLAN_PACKAGE_VERSION);
+    std::fflush(stdout);
+    return status;
+}
+
 #ifdef NESTPLAN_HAVE_SDL
 constexpr bool window_host_built = true;
 #else
@@ -86,13 +106,21 @@ constexpr bool window_host_built = false;
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto parsed = host::parse_options(argc, argv, error);
+    auto parsed = host::parse_options(argc, argv, error);
     if (!parsed) return usage_error(error);
+    if (!parsed->start_in.empty()) {
+        // Drive C: and every relative path of the options are then that directory's: the
+        // options are read again from there.
+        if (host::enter_start_directory(parsed->start_in, error)) parsed = host::parse_options(argc, argv, error);
+        else std::fprintf(stderr, "nestplan: %s; starting in the current directory\n", error.c_str());
+        if (!parsed) return usage_error(error);
+    }
     const host::Options& options = *parsed;
     if (options.help) {
         std::fputs(host::options_help(), stdout);
         return 0;
     }
+    if (options.version) return print_version(options);
     if (!options.calc_path.empty()) return workbook::calc_batch(options.calc_path);
     if (!options.report_path.empty()) return workbook::report_batch(options.report_path);
 
