@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
         return usage_error("a key script needs --host=headless");
     }
 
-    const auto font = options.font_path.empty() ? host::console_font_default(error)
+    const std::string data_dir = pc::dos::choose_data_dir(options.data_dir, NESTPLAN_BUILD_DATA_DIR);
+    const auto font = options.font_path.empty() ? host::console_font_default(data_dir, error)
                                                 : host::console_font_load(options.font_path, error);
     if (!font) {
         std::fprintf(stderr, "nestplan: %s\n", error.c_str());
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
         if (!options.printer_given) machine.printer = host::default_printer(choice.kind == "headless");
         pc::machine_reset(machine);
         // The data set: loose files in the start directory win, then the data directory.
-        pc::dos::set_fallback_dir(pc::dos::choose_data_dir(options.data_dir, NESTPLAN_BUILD_DATA_DIR));
+        pc::dos::set_fallback_dir(data_dir);
         pc::video_set_font(*font);
         status = frame::program_main(options.dos_args);
     } catch (const pc::Exit& e) {
