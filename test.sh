@@ -7,7 +7,7 @@ source "$here/.ci/packages.sh"
 # The tests also compare with compress and gzip (LZW), ImageMagick (PCX run-length) and
 # drive a real window under Xvfb with xdotool and a real terminal in tmux; each such test
 # skips when its tool is missing.
-nestplan_packages+=(ncompress imagemagick xvfb xdotool tmux)
+nestplan_packages+=(ncompress imagemagick xvfb xdotool tmux lintian desktop-file-utils appstream dpkg-dev file)
 # The fuzz targets are built with clang's libFuzzer and sanitizer runtimes.
 nestplan_packages+=(clang libfuzzer-14-dev libclang-rt-14-dev)
 nestplan_ensure_packages
