@@ -17,15 +17,15 @@ if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 tree=$here/build-run
-log=$tree/build.log
 mkdir -p "$tree"
 
 # The build speaks in one line that it rewrites on a terminal (a line at the start and
-# one at the end otherwise); when it fails, everything the compiler said is shown.
+# one at the end otherwise); when it fails, everything CMake or the compiler said is
+# shown, without the progress lines.
 show_failure() {
     echo >&2
-    echo "run.sh: the build failed; what it said (all of it is in $log):" >&2
-    grep -v -E '^\[ *[0-9]+%\] |^(Consolidate|Scanning dependencies|Built target)' "$log" >&2 || true
+    echo "run.sh: the build failed; what it said (all of it is in $1):" >&2
+    grep -v -E '^\[ *[0-9]+%\] |^(Consolidate|Scanning dependencies|Built target)' "$1" >&2 || true
     exit 1
 }
 progress() {
@@ -35,16 +35,17 @@ progress() {
 }
 start=$SECONDS
 if [ -t 2 ]; then progress "configuring"; else echo "Building nestplan in build-run/ ($jobs jobs) ..." >&2; fi
-cmake -S "$here" -B "$tree" -DNESTPLAN_TESTS=OFF -DNESTPLAN_BENCH=OFF >"$log" 2>&1 || show_failure
+cmake -S "$here" -B "$tree" -DNESTPLAN_TESTS=OFF -DNESTPLAN_BENCH=OFF >"$tree/configure.log" 2>&1 ||
+    show_failure "$tree/configure.log"
 set +e
-cmake --build "$tree" --target nestplan -j"$jobs" 2>&1 | tee -a "$log" | {
+cmake --build "$tree" --target nestplan -j"$jobs" 2>&1 | tee "$tree/build.log" | {
     while IFS= read -r line; do
         if [[ $line =~ ^\[\ *([0-9]+)%\]\ (Building|Linking) ]]; then progress "${BASH_REMATCH[1]}%"; fi
     done
 }
 status=${PIPESTATUS[0]}
 set -e
-[ "$status" -eq 0 ] || show_failure
+[ "$status" -eq 0 ] || show_failure "$tree/build.log"
 if [ -t 2 ]; then
     printf '\r\033[K' >&2
 else
