@@ -62,6 +62,8 @@ TEST(Package, TheDebianPackageIsLintianClean) {
     const fs::path out = fs::temp_directory_path() / ("nestplan-package-" + std::to_string(::getpid()));
     fs::remove_all(out);
     fs::create_directories(out);
+    // cpack first brings the build tree up to date (its preinstall step): in a tree that
+    // is built, as when the tests run, that is a check of a few seconds.
     const Ran made = run("cpack -G DEB --config '" + build_dir + "/CPackConfig.cmake' -B '" + out.string() + "'");
     ASSERT_EQ(made.status, 0) << made.out;
     fs::path deb;
