@@ -6,8 +6,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/.ci/packages.sh"
 # The tests also compare with compress and gzip (LZW), ImageMagick (PCX run-length) and
 # drive a real window under Xvfb with xdotool, a real terminal in tmux and one that draws
-# sixel pictures (xterm); each such test skips when its tool is missing.
+# sixel pictures (xterm); each such test skips when its tool is missing. The package's
+# test runs lintian and the desktop and AppStream validators on it.
 nestplan_packages+=(ncompress imagemagick xvfb xdotool tmux xterm)
+nestplan_packages+=(lintian desktop-file-utils appstream dpkg-dev file)
 # The fuzz targets are built with clang's libFuzzer and sanitizer runtimes.
 nestplan_packages+=(clang libfuzzer-14-dev libclang-rt-14-dev)
 # The browser build and its test in a headless browser.

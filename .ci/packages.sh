@@ -2,11 +2,17 @@
 # As root it installs what is missing with apt-get; otherwise it names what is missing
 # and stops.
 
-nestplan_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev)
+# What the program needs to build.
+nestplan_program_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev)
+# What the tests and benchmarks add.
+nestplan_test_packages=(libgtest-dev libbenchmark-dev)
+# What nestplan_ensure_packages checks: all of it, unless the script narrows the list
+# (run.sh builds the program alone) or adds to it (test.sh adds the tools it drives).
+nestplan_packages=("${nestplan_program_packages[@]}" "${nestplan_test_packages[@]}")
 
 nestplan_missing_packages() {
     local p
-    for p in "${nestplan_packages[@]}" console-data; do
+    for p in "${nestplan_packages[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             printf '%s\n' "$p"
         fi
@@ -27,14 +33,6 @@ nestplan_ensure_packages() {
     echo "Installing the missing Debian packages: $missing" >&2
     export DEBIAN_FRONTEND=noninteractive
     apt-get update
-    local normal=() p
-    for p in $missing; do
-        [ "$p" = console-data ] || normal+=("$p")
-    done
-    if [ ${#normal[@]} -gt 0 ]; then
-        apt-get install -y "${normal[@]}"
-    fi
-    case " $missing " in
-        *" console-data "*) apt-get install -y --no-install-recommends console-data ;;
-    esac
+    # shellcheck disable=SC2086  # one word per package
+    apt-get install -y $missing
 }

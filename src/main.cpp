@@ -8,6 +8,7 @@
 #include "host/options.h"
 #include "host/printer_default.h"
 #include "host/snap.h"
+#include "host/start_dir.h"
 #include "host/terminal_host.h"
 #include "pc/dos_fallback.h"
 #include "pc/fpu.h"
@@ -77,6 +78,25 @@ int usage_error(const std::string& message) {
     return host::exit_bad_option;
 }
 
+// --version: the program's own version lines, as -V prints them (and as -V, subject to
+// the memory check), then the version of the package they came in.
+int print_version(const host::Options& options) {
+    host::HeadlessHooks hooks;
+    host::HeadlessHost h({}, std::move(hooks));
+    int status = 0;
+    try {
+        pc::machine_attach_host(&h);
+        pc::machine_reset(options.machine);
+        status = frame::program_main({"-V"});
+    } catch (const pc::Exit& e) {
+        status = e.status;
+    }
+    pc::machine_attach_host(nullptr);
+    if (status == 0) std::printf("nestplan %s\n", NESTPLAN_PACKAGE_VERSION);
+    std::fflush(stdout);
+    return status;
+}
+
 #ifdef NESTPLAN_HAVE_SDL
 constexpr bool window_host_built = true;
 #else
@@ -87,13 +107,21 @@ constexpr bool window_host_built = false;
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto parsed = host::parse_options(argc, argv, error);
+    auto parsed = host::parse_options(argc, argv, error);
     if (!parsed) return usage_error(error);
+    if (!parsed->start_in.empty()) {
+        // Drive C: and every relative path of the options are then that directory's: the
+        // options are read again from there.
+        if (host::enter_start_directory(parsed->start_in, error)) parsed = host::parse_options(argc, argv, error);
+        else std::fprintf(stderr, "nestplan: %s; starting in the current directory\n", error.c_str());
+        if (!parsed) return usage_error(error);
+    }
     const host::Options& options = *parsed;
     if (options.help) {
         std::fputs(host::options_help(), stdout);
         return 0;
     }
+    if (options.version) return print_version(options);
     if (!options.calc_path.empty()) return workbook::calc_batch(options.calc_path);
     if (!options.report_path.empty()) return workbook::report_batch(options.report_path);
 
@@ -124,7 +152,8 @@ int main(int argc, char** argv) {
         return usage_error("a key script needs --host=headless");
     }
 
-    const auto font = options.font_path.empty() ? host::console_font_default(error)
+    const std::string data_dir = pc::dos::choose_data_dir(options.data_dir, NESTPLAN_BUILD_DATA_DIR);
+    const auto font = options.font_path.empty() ? host::console_font_default(data_dir, error)
                                                 : host::console_font_load(options.font_path, error);
     if (!font) {
         std::fprintf(stderr, "nestplan: %s\n", error.c_str());
@@ -185,7 +214,7 @@ int main(int argc, char** argv) {
         if (!options.printer_given) machine.printer = host::default_printer(choice.kind == "headless");
         pc::machine_reset(machine);
         // The data set: loose files in the start directory win, then the data directory.
-        pc::dos::set_fallback_dir(pc::dos::choose_data_dir(options.data_dir, NESTPLAN_BUILD_DATA_DIR));
+        pc::dos::set_fallback_dir(data_dir);
         pc::video_set_font(*font);
         status = frame::program_main(options.dos_args);
     } catch (const pc::Exit& e) {

@@ -6,7 +6,10 @@
 //
 // For each font NAME it writes NAME.png and NAME-4x.png (every glyph and some text), and
 // sample.png and sample-4x.png: a page of tutorial text in all four faces. The compiled
-// ".set" files stay in the output folder.
+// ".set" files stay in the output folder. The console font of the text screen
+// (console8x16.txt) is drawn on the text screen the same way, as console8x16.png: its 256
+// characters in code order, boxes and shades, and text.
+#include "common/console_font_source.h"
 #include "common/font_source.h"
 #include "common/host_files.h"
 #include "common/quiet_host.h"
@@ -19,6 +22,8 @@
 #include "text/font.h"
 #include "text/graphics_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -124,6 +129,50 @@ void sample_page() {
     text::gfx_centre(0, 319, ty + 8, 3, "Space: go on   Esc: go back   F1: help   F9: menu", nullptr);
 }
 
+// Writes `text` (code page 437 bytes) at row `y`, column `x` of the text screen.
+void put_text(int x, int y, const std::string& text, uint8_t attribute) {
+    for (std::size_t i = 0; i < text.size() && x + static_cast<int>(i) < 80; ++i) {
+        const auto at = static_cast<uint16_t>((y * 80 + x + static_cast<int>(i)) * 2);
+        pc::video_mem_write(0xB800, at, static_cast<uint8_t>(text[i]));
+        pc::video_mem_write(0xB800, static_cast<uint16_t>(at + 1), attribute);
+    }
+}
+
+// The console font on the text screen: the 256 characters in a 16 x 16 table (row and
+// column give the code's digits), a double and a single box with their joints, the
+// shades, and running text.
+void console_sheet() {
+    display::video_set_mode(0);
+    for (uint16_t at = 0; at < 4000; at += 2) {
+        pc::video_mem_write(0xB800, at, ' ');
+        pc::video_mem_write(0xB800, static_cast<uint16_t>(at + 1), 0x07);
+    }
+    const char* digits = "0123456789ABCDEF";
+    for (int c = 0; c < 16; ++c) put_text(4 + 2 * c, 0, std::string(1, digits[c]), 0x08);
+    for (int r = 0; r < 16; ++r) {
+        put_text(1, 1 + r, std::string(1, digits[r]), 0x08);
+        for (int c = 0; c < 16; ++c) put_text(4 + 2 * c, 1 + r, std::string(1, static_cast<char>(r * 16 + c)), 0x0F);
+    }
+    const char* box[] = {
+        "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xCD\xCD\xBB  \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
+        "\xBA Your \xBA Goal \xBA  \xB3 Age  \xB3 Save \xB3",
+        "\xCC\xCD\xCD\xCD\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xCD\xCD\xCD\xB9  \xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC4\xC4\xB4",
+        "\xBA  65  \xBA  80% \xBA  \xB3  35  \xB3  10% \xB3",
+        "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCD\xCD\xBC  \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
+        "\xD5\xCD\xCD\xD1\xCD\xCD\xB8 \xD6\xC4\xC4\xD2\xC4\xC4\xB7  \xB0\xB0\xB0\xB1\xB1\xB1\xB2\xB2\xB2\xDB\xDB\xDB",
+        "\xC6\xCD\xCD\xD8\xCD\xCD\xB5 \xC7\xC4\xC4\xD7\xC4\xC4\xB6  \xDC\xDC\xDF\xDF\xDD\xDE\xDD\xDE \xFE \x10\x11\x1E\x1F",
+        "\xD4\xCD\xCD\xCF\xCD\xCD\xBE \xD3\xC4\xC4\xD0\xC4\xC4\xBD  \x18\x19\x1A\x1B\x12\x1D \x01\x02\x03\x04\x05\x06",
+    };
+    for (int i = 0; i < 8; ++i) put_text(40, 2 + i, box[i], static_cast<uint8_t>(i < 5 ? 0x1F : 0x0E));
+    put_text(40, 12, "Caf\x82, na\x8Bve, \x8E\x99\x9A \x84\x94\x81 \xE1 \xA4\xA5 \x87\x80", 0x0B);
+    put_text(40, 13, "12\xF8 \xF1 3\xFD  \xAB \xAC  \x9C" "9.99  \xE3r\xFD  \xF2 \xF3 \xF7 \xFB", 0x0B);
+    put_text(0, 19, "The quick brown fox jumps over the lazy dog.  0123456789  (a+b)*c/d <= 100%", 0x07);
+    put_text(0, 20, "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG!  @#$&[]{}|\\^_`~\"';:,.?", 0x07);
+    put_text(0, 22, " Question 1: What average yearly rate of inflation do you expect from now   ", 0x70);
+    put_text(0, 23, "  Save $2,500 a year at 7.5% (after taxes): $148,170 at age 65.            ", 0x1E);
+    put_text(0, 24, " Enter accepts   PgUp PgDn \x18\x19 read more   F6 Back   F8 Save   Esc Leave ", 0x70);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +200,15 @@ int main(int argc, char** argv) {
         if (!result.errors.empty()) return 1;
         if (!tools::write_file_bytes(out / (std::string(name) + ".set"), result.set_file)) return 1;
     }
+    const fs::path console_source = fonts / "console8x16.txt";
+    const auto console_text = tools::read_file_text(console_source);
+    if (!console_text) {
+        std::fprintf(stderr, "fontpreview: cannot read %s\n", console_source.string().c_str());
+        return 1;
+    }
+    const tools::ConsoleFontResult console = tools::console_font_compile(*console_text, console_source.string());
+    for (const std::string& e : console.errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!console.errors.empty()) return 1;
 
     tools::QuietHost host;
     pc::Config config;
@@ -169,6 +227,11 @@ int main(int argc, char** argv) {
         }
         sample_page();
         if (!save(out, "sample")) status = 1;
+        std::array<uint8_t, 256 * 16> glyphs{};
+        std::copy(console.glyphs.begin(), console.glyphs.end(), glyphs.begin());
+        pc::video_set_font(glyphs);
+        console_sheet();
+        if (!save(out, "console8x16")) status = 1;
     } catch (const pc::Exit& e) {
         std::fprintf(stderr, "fontpreview: the program ended with status %d: %s\n", e.status, host.console.c_str());
         status = 1;

@@ -1,6 +1,7 @@
 #include "host/console_font.h"
 
 #include "host/snap_cp437.h"
+#include "pc/dos_fallback.h"
 
 #ifdef __EMSCRIPTEN__
 // The browser's font is unpacked when the page is built: plain stdio reads it.
@@ -33,7 +34,9 @@ namespace host {
 
 namespace {
 
-constexpr const char* default_font_path = "/usr/share/consolefonts/default8x16.psf.gz";
+#ifndef NESTPLAN_BUILD_DATA_DIR
+#define NESTPLAN_BUILD_DATA_DIR ""
+#endif
 constexpr std::size_t max_font_bytes = 8u << 20;
 constexpr int cell_rows = 16;
 
@@ -269,16 +272,23 @@ std::optional<ConsoleGlyphs> console_font_load(const std::string& path, std::str
     return glyphs;
 }
 
-std::optional<ConsoleGlyphs> console_font_default(std::string& error) {
-    std::FILE* probe = std::fopen(default_font_path, "rb");
-    if (!probe) {
-        error = std::string("the console font ") + default_font_path +
-                " is missing: install the Debian package console-data "
-                "(apt-get install --no-install-recommends console-data) or give --font=PATH";
-        return std::nullopt;
+std::optional<ConsoleGlyphs> console_font_default(const std::string& data_dir, std::string& error) {
+    std::vector<std::string> dirs;
+    if (!data_dir.empty()) dirs.push_back(data_dir);
+    const std::string own = pc::dos::choose_data_dir("", NESTPLAN_BUILD_DATA_DIR);
+    if (!own.empty() && own != data_dir) dirs.push_back(own);
+    for (const std::string& dir : dirs) {
+        const std::string path = dir + "/" + console_font_file;
+        if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
+            std::fclose(probe);
+            return console_font_load(path, error);
+        }
     }
-    std::fclose(probe);
-    return console_font_load(default_font_path, error);
+    error = std::string("the console font ") + console_font_file + " is not in the data set" +
+            (dirs.empty() ? std::string() : " (" + dirs.front() + ")") + "; give --font=PATH";
+    return std::nullopt;
 }
+
+std::optional<ConsoleGlyphs> console_font_default(std::string& error) { return console_font_default("", error); }
 
 } // namespace host

@@ -45,7 +45,10 @@ constexpr const char* help_text =
     "                        dos-call: the N-th DOS call fails with CODE, one of\n"
     "                        not-found, access-denied, disk-full, write-protect,\n"
     "                        not-ready (the last two ask the critical-error box)\n"
+    "  --start-in=documents  start in the documents directory (xdg-user-dir DOCUMENTS,\n"
+    "                        else the home directory): it becomes drive C:\n"
     "  --help                this text\n"
+    "  --version             the version lines (as -V prints them) and the package version\n"
     "\n"
     "Exit status: the program's own (0 normal end, 1 start-up or fatal error, 255 fault);\n"
     "1 also when the run cannot start (no console font, no window), 2 for a malformed\n"
@@ -196,13 +199,14 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         const std::string shown(arg);
 
         // Options that take no value.
-        if (name == "fullscreen" || name == "mute" || name == "help") {
+        if (name == "fullscreen" || name == "mute" || name == "help" || name == "version") {
             if (has_value) {
                 error = "--" + std::string(name) + " takes no value: " + shown;
                 return std::nullopt;
             }
             if (name == "fullscreen") o.fullscreen = true;
             else if (name == "mute") o.mute = true;
+            else if (name == "version") o.version = true;
             else o.help = true;
             continue;
         }
@@ -231,6 +235,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         else if (name == "data") o.data_dir = value;
         else if (name == "calc") o.calc_path = value;
         else if (name == "report") o.report_path = value;
+        else if (name == "start-in") {
+            ok = value == "documents";
+            o.start_in = value;
+        }
         else if (name == "scale") ok = parse_int(value, 0, 16, o.scale);
         else if (name == "adapter") ok = parse_adapter(value, o.machine.adapter);
         else if (name == "memory") ok = parse_int(value, 1, 640, o.machine.memory_kb);

@@ -29,6 +29,8 @@ struct Options {
     bool fullscreen = false;          // --fullscreen
     bool mute = false;                // --mute
     bool help = false;                // --help
+    bool version = false;             // --version
+    std::string start_in;             // --start-in=documents; empty: the current directory
     pc::Config machine;               // --adapter, --memory, --drive, --printer, --fault
     std::vector<std::string> dos_args; // everything else, unchanged and in order
 };

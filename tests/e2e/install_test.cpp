@@ -36,8 +36,11 @@ TEST(Install, TheInstalledProgramRunsFromAnyDirectory) {
               0)
         << slurp(root / "install.log");
     for (const char* file : {"bin/nestplan", "share/nestplan/calvo.glb", "share/nestplan/calvo.res",
-                             "share/nestplan/calvo2.res", "share/applications/nestplan.desktop",
-                             "share/icons/hicolor/128x128/apps/nestplan.png", "share/man/man1/nestplan.1"})
+                             "share/nestplan/calvo2.res", "share/nestplan/console8x16.psf",
+                             "share/applications/nestplan.desktop",
+                             "share/metainfo/example.nestplan.Nestplan.metainfo.xml",
+                             "share/icons/hicolor/128x128/apps/nestplan.png", "share/man/man1/nestplan.1.gz",
+                             "share/doc/nestplan/copyright", "share/doc/nestplan/changelog.gz"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     // From a directory without data files, to the main menu and out.
     EXPECT_EQ(run("cd '" + home.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + (prefix / "bin/nestplan").string() +

@@ -125,7 +125,8 @@ TEST_F(TerminalRun, ASignalPutsTheTerminalBack) {
     // Only this test's program: the child of the terminal's shell.
     const std::string shell = tmux("list-panes -F '#{pane_pid}'");
     ASSERT_FALSE(shell.empty());
-    std::system(("pkill -TERM -P " + std::to_string(std::stol(shell)) + " >/dev/null 2>&1").c_str());
+    [[maybe_unused]] const int killed =
+        std::system(("pkill -TERM -P " + std::to_string(std::stol(shell)) + " >/dev/null 2>&1").c_str());
     ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "after.txt"); })) << screen();
     EXPECT_EQ(slurp(dir_ / "before.txt"), slurp(dir_ / "after.txt"));
     EXPECT_EQ(slurp(dir_ / "status.txt"), "143\n");   // ended in order, as the window is on SIGTERM
@@ -149,7 +150,7 @@ TEST_F(TerminalRun, CtrlTThenQEndsTheRunAtOnce) {
 TEST_F(TerminalRun, ATextScreenReadsAsTheHeadlessSnap) {
     const std::string snap_cmd = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + NESTPLAN_BINARY +
                                  "' --host=headless -N20 '--keys=wait=8000 snap' --snap-dir=snaps >/dev/null 2>&1";
-    std::system(snap_cmd.c_str());
+    [[maybe_unused]] const int snapped = std::system(snap_cmd.c_str());   // ends when the keys are used up
     std::istringstream snap(slurp(dir_ / "snaps" / "000.txt"));
     std::vector<std::string> expected;
     for (std::string line; expected.size() < 25 && std::getline(snap, line);) expected.push_back(line);

@@ -69,6 +69,17 @@ TEST_F(Binary, VersionLines) {
                      "February 27, 1992  Version F 2.0            \n");
 }
 
+TEST_F(Binary, VersionOptionAddsThePackageVersionToTheVersionLines) {
+    const Outcome o = run("--version");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "Calvora Nestplan for PCs\n"
+                     "A tutorial and workbook for retirement planning.\n"
+                     "Copyright (c) 1992 Calvora.  All rights reserved.\n"
+                     "February 27, 1992  Version F 2.0            \n"
+                     "nestplan 1.0.0\n");
+    EXPECT_EQ(run("--memory=150 --version").status, 1);
+}
+
 TEST_F(Binary, TooLittleMemoryComesBeforeTheVersionLines) {
     const Outcome o = run("--memory=150 -V");
     EXPECT_EQ(o.status, 1);

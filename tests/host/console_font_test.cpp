@@ -178,14 +178,18 @@ TEST_F(ConsoleFont, DamagedFilesAreRefused) {
     EXPECT_FALSE(load((dir_ / "none.psf").string()));
 }
 
-TEST(ConsoleFontDefault, LoadsTheConsoleDataFontWhenInstalled) {
-    if (!fs::exists("/usr/share/consolefonts/default8x16.psf.gz")) GTEST_SKIP() << "console-data is not installed";
+TEST(ConsoleFontDefault, TheProgramsOwnFontFromTheDataSet) {
     std::string error;
     const auto g = host::console_font_default(error);
     ASSERT_TRUE(g) << error;
     // The full block is all ink, the space all paper.
     for (int r = 0; r < 16; ++r) EXPECT_EQ((*g)[0xDB * 16 + r], 0xFF) << r;
     for (int r = 0; r < 16; ++r) EXPECT_EQ((*g)[0x20 * 16 + r], 0x00) << r;
+    // A data directory without the font (an older data set, --data elsewhere) still
+    // finds the one of the build.
+    const auto elsewhere = host::console_font_default("/nonexistent", error);
+    ASSERT_TRUE(elsewhere) << error;
+    EXPECT_EQ(*elsewhere, *g);
 }
 
 TEST_F(ConsoleFont, EveryCutOfAFontIsReadSafely) {

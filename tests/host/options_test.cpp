@@ -138,7 +138,7 @@ TEST(Options, MalformedOptionsAreRefusedWithAMessage) {
         "--drive=D=", "--drive=D=,ro", "--printer=lpt1", "--printer=file:", "--printer=pipe:",
         "--fault=fire", "--fault=write-protect:", "--fault=write-protect:CD",
         "--fault=dos-call:0:not-found", "--fault=dos-call:5", "--fault=dos-call:x:not-found",
-        "--fault=dos-call:3:on-fire",
+        "--fault=dos-call:3:on-fire", "--start-in=home", "--start-in=", "--version=yes",
     };
     for (const char* arg : bad) {
         const auto p = parse({arg});

@@ -1,74 +1,92 @@
-// A start directory whose path is longer than the system takes cannot be drive C:: the
-// program says so once and ends before any screen, instead of a "Not ready" box and a
-// data file it cannot find.
+// --start-in=documents: the documents directory as xdg-user-dir names it, else home.
+#include "host/start_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-TEST(StartDirectory, APathTooLongIsSaidOnceAndEndsTheRun) {
-    const fs::path top = fs::temp_directory_path() / ("np-long-" + std::to_string(::getpid()));
-    const std::string step(200, 'd');
-    const int depth = PATH_MAX / 200 + 2;
-    fs::create_directories(top);
-    const fs::path err_file = top / "err.txt";
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // One folder at a time: each step is short, the whole path is not.
-        if (::chdir(top.c_str()) != 0) ::_exit(100);
-        for (int i = 0; i < depth; ++i)
-            if (::mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) ::_exit(101);
-            else if (::chdir(step.c_str()) != 0) ::_exit(102);
-        const int fd = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0) ::_exit(103);
-        ::dup2(fd, STDERR_FILENO);
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDIN_FILENO);
-        ::execl(NESTPLAN_BINARY, NESTPLAN_BINARY, "--host=headless", "--keys=space", static_cast<char*>(nullptr));
-        ::_exit(104);
+// Sets an environment variable for the life of the object.
+class EnvSet {
+public:
+    EnvSet(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    std::ifstream in(err_file);
-    const std::string err{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(WEXITSTATUS(status), 1) << err;
-    const std::string said = "the start directory's path is too long";
-    EXPECT_NE(err.find(said), std::string::npos) << err;
-    EXPECT_EQ(err.find(said), err.rfind(said)) << "said once";
-    EXPECT_EQ(err.find("calvo.glb"), std::string::npos) << err;
-
-    // remove_all would meet the same limit from the top: take the folders down from below.
-    std::error_code ec;
-    fs::path deepest = top;
-    for (int i = 0; i < depth; ++i) deepest /= step;
-    const pid_t cleaner = ::fork();
-    if (cleaner == 0) {
-        if (::chdir(top.c_str()) != 0) ::_exit(1);
-        for (int i = 0; i < depth; ++i)
-            if (::chdir(step.c_str()) != 0) break;
-        for (int i = 0; i < depth; ++i) {
-            if (::chdir("..") != 0) ::_exit(1);
-            ::rmdir(step.c_str());
-        }
-        ::_exit(0);
+    ~EnvSet() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
     }
-    ::waitpid(cleaner, &status, 0);
-    fs::remove_all(top, ec);
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class StartDir : public ::testing::Test {
+protected:
+    fs::path root = fs::temp_directory_path() / ("nestplan-start-dir-" + std::to_string(::getpid()));
+    fs::path home = root / "home", docs = root / "home" / "Papers", tools = root / "bin";
+    void SetUp() override {
+        fs::remove_all(root);
+        fs::create_directories(docs);
+        fs::create_directories(tools);
+    }
+    void TearDown() override { fs::remove_all(root); }
+    // An xdg-user-dir on PATH that runs `body` (a shell script).
+    void tool(const std::string& body) {
+        const fs::path p = tools / "xdg-user-dir";
+        std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(p, fs::perms::owner_all);
+    }
+};
+
+TEST_F(StartDir, TheDocumentsDirectoryElseHome) {
+    const struct {
+        const char* what;
+        std::string script;   // empty: no xdg-user-dir at all
+        fs::path expected;
+    } cases[] = {
+        {"names the documents directory", "[ \"$1\" = DOCUMENTS ] && echo '" + docs.string() + "'", docs},
+        {"names one that is not there", "echo '" + (home / "Gone").string() + "'", home},
+        {"names a relative path", "echo Papers", home},
+        {"says nothing", "exit 0", home},
+        {"fails", "echo '" + docs.string() + "'; exit 1", home},
+        {"is missing", "", home},
+    };
+    const EnvSet h("HOME", home.string()), path("PATH", tools.string() + ":/usr/bin:/bin");
+    for (const auto& c : cases) {
+        fs::remove(tools / "xdg-user-dir");
+        if (!c.script.empty()) tool(c.script);
+        EXPECT_EQ(host::documents_directory(), c.expected.string()) << "xdg-user-dir " << c.what;
+    }
+}
+
+TEST_F(StartDir, ARunStartedInTheDocumentsDirectoryHasItAsDriveC) {
+    tool("echo '" + docs.string() + "'");
+    // The trace's relative path and the print-out file are the documents directory's.
+    const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" + home.string() +
+                                "' PATH='" + tools.string() + ":/usr/bin:/bin' '" NESTPLAN_BINARY
+                                "' --start-in=documents --host=headless -N2 --keys=esc --trace=trace.txt"
+                                " >/dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << command;
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_TRUE(fs::exists(docs / "trace.txt"));
+    EXPECT_FALSE(fs::exists(root / "trace.txt"));
+    std::string error;
+    EXPECT_FALSE(host::enter_start_directory("desktop", error));
+    EXPECT_FALSE(error.empty());
 }
 
 } // namespace
