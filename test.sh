@@ -21,7 +21,7 @@ jobs=$(nproc)
 unset DISPLAY WAYLAND_DISPLAY
 
 # The page in build-web/, which the browser test (Web.BrowserRun) loads.
-web_build() { "$here/web.sh" --build-only; }
+web_build() { NESTPLAN_DATA_TREE="$here/build" "$here/web.sh" --build-only; }
 
 cmake -S "$here" -B "$here/build"
 cmake --build "$here/build" -j"$jobs"

@@ -14,18 +14,25 @@ case "${1:-}" in
 esac
 
 source "$here/.ci/packages.sh"
-nestplan_packages+=(emscripten)
+# The page needs the program's packages and Emscripten, no test framework.
+nestplan_packages=("${nestplan_program_packages[@]}" emscripten)
 nestplan_ensure_packages
 
-jobs=$(nproc)
-# The data set is made by the project's own tools, which run on this machine.
-cmake -S "$here" -B "$here/build" >/dev/null
-cmake --build "$here/build" -j"$jobs" --target content
+jobs=${JOBS:-$(nproc)}
+# The data set is made by the project's own tools, which run on this machine: in the
+# program's own tree (run.sh's), or in the tree NESTPLAN_DATA_TREE names (the tests').
+tree=${NESTPLAN_DATA_TREE:-$here/build-run}
+if [ "$tree" = "$here/build-run" ]; then
+    cmake -S "$here" -B "$tree" -DNESTPLAN_TESTS=OFF -DNESTPLAN_BENCH=OFF >/dev/null
+else
+    cmake -S "$here" -B "$tree" >/dev/null
+fi
+cmake --build "$tree" -j"$jobs" --target content
 
 # Debian's Emscripten wants Debian's python and node modules before any others.
 export PATH="/usr/bin:/bin:$PATH" NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$here" -B "$here/build-web" -DCMAKE_BUILD_TYPE=Release \
-    -DNESTPLAN_WEB_DATA="$here/build/data" >/dev/null
+    -DNESTPLAN_WEB_DATA="$tree/data" >/dev/null
 cmake --build "$here/build-web" -j"$jobs"
 $build_only && exit 0
 
