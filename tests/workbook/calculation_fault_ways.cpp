@@ -90,7 +90,8 @@ TEST_F(CalculationFaultWays, FlagsAndChecksGiveTheSameOutcome) {
          calc_lump_sum, calc_failed},
         {"huge items do not agree",
          [](Workbook& w) {
-             for (double& e : w.retirement_expenses) e = 1e308;
+             // The record is packed: its fields are written in place, never through a reference.
+             for (int i = 0; i < expense_items; ++i) w.retirement_expenses[i] = 1e308;
              w.expense_mode = expenses_itemized_current;
          },
          calc_check, 0},
