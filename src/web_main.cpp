@@ -10,6 +10,8 @@
 #include "pc/printer.h"
 #include "pc/video.h"
 
+#include <emscripten.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -67,5 +69,8 @@ int main(int argc, char** argv) {
     finish_run();
     pc::fpu_set_fatal_cleanup(nullptr);
     pc::machine_attach_host(nullptr);
+    // A main that has slept (Asyncify) returns to no one who ends the run: the page
+    // learns of the end (its panel, the exit status) only through an explicit exit.
+    emscripten_force_exit(status);
     return status;
 }

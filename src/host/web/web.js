@@ -35,6 +35,7 @@
     wake: null,          // ends the program's sleep early
     frames: 0,           // frames shown, for the tests and benchmarks
     firstFrameAt: 0,     // performance.now() of the first frame
+    firstPictureAt: 0,   // ... of the first frame that is not all black
     lastFrameAt: 0,
     consoleText: '',     // what the program wrote to its DOS console
     lastPdf: null,       // the bytes of the last print-out
@@ -85,6 +86,8 @@
     ctx.putImageData(image, 0, 0);
     const now = performance.now();
     if (!web.frames) web.firstFrameAt = now;
+    if (!web.firstPictureAt &&
+        new Uint32Array(image.data.buffer).some((p) => (p & 0xFFFFFF) !== 0)) web.firstPictureAt = now;
     web.lastFrameAt = now;
     web.frames++;
   };
@@ -301,6 +304,12 @@
     $('end').hidden = false;
     if (web.audio) web.audio.gain.gain.value = 0;
   }
+
+  // The run's end unwinds the program's last wait with Emscripten's ExitStatus: the end
+  // itself, shown on the panel, not an error of the page.
+  window.addEventListener('unhandledrejection', (e) => {
+    if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
+  });
 
   window.Module = {
     arguments: new URLSearchParams(location.search).getAll('arg'),
