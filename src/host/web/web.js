@@ -269,7 +269,6 @@
     return t && (t.tagName === 'INPUT' || t.tagName === 'SELECT' || t.tagName === 'TEXTAREA');
   }
   window.addEventListener('keydown', (e) => {
-    startAudio();
     if (forPage(e) || web.ended !== null) return;
     if (e.code === 'F11' || (e.altKey && !e.ctrlKey && (e.code === 'Enter' || e.code === 'NumpadEnter'))) {
       e.preventDefault();
@@ -278,6 +277,10 @@
     }
     if (keyEvent(e, true) || ALT_USAGES.has(usage[e.code])) e.preventDefault();
   }, true);
+  // Sound starts with the first key, still inside the key's event, but after the program
+  // has taken the key and drawn its answer: the program runs when the listener above has
+  // returned, and making the audio context takes the browser tens of milliseconds.
+  window.addEventListener('keydown', startAudio);
   window.addEventListener('keyup', (e) => {
     if (forPage(e) || web.ended !== null) return;
     // Only Alt's release matters (it ends an Alt-keypad entry).
