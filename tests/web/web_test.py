@@ -187,6 +187,7 @@ def main():
         if shots:
             with open(os.path.join(shots, "web-print.pdf"), "wb") as f:
                 f.write(pdf)
+            b.screenshot(os.path.join(shots, "web-printed.png"))
         check(pdf.startswith(b"%PDF-"), "the print-out is a PDF")
         check(len(re.findall(rb"/Type\s*/Page(?![a-z])", pdf)) == 1 and re.search(rb"/Count\s+1\b", pdf),
               "the report is one page")
