@@ -3,7 +3,6 @@
 # and the page. The data set is built by a native build (its tools run on this machine):
 # NESTPLAN_WEB_DATA names its folder.
 set(NESTPLAN_WEB_DATA "${PROJECT_SOURCE_DIR}/build/data" CACHE PATH "The data set of a native build")
-set(NESTPLAN_WEB_FONT "/usr/share/consolefonts/default8x16.psf.gz" CACHE FILEPATH "The console font (PSF, gzipped)")
 
 if(NOT EXISTS "${NESTPLAN_WEB_DATA}/calvo.res")
   message(FATAL_ERROR "No data set in ${NESTPLAN_WEB_DATA}: build the native 'content' target first (web.sh does)")
@@ -35,17 +34,16 @@ target_include_directories(nestplan SYSTEM PRIVATE ${EMSCRIPTEN_SYSROOT}/include
 target_compile_options(nestplan PRIVATE ${web_flags})
 target_compile_definitions(nestplan PRIVATE NESTPLAN_BUILD_DATA_DIR="/data")
 
-# The packaged files: the data set and the console font, unpacked.
+# The packaged files: the data set, which holds the program's own console font.
 set(web_pack ${CMAKE_BINARY_DIR}/pack)
 file(GLOB web_data_files CONFIGURE_DEPENDS ${NESTPLAN_WEB_DATA}/*)
 add_custom_command(
   OUTPUT ${web_pack}/stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${web_pack}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_pack}/data ${web_pack}/font
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_pack}/data
   COMMAND ${CMAKE_COMMAND} -E copy ${web_data_files} ${web_pack}/data/
-  COMMAND sh -c "gzip -dc '${NESTPLAN_WEB_FONT}' > '${web_pack}/font/console.psf'"
   COMMAND ${CMAKE_COMMAND} -E touch ${web_pack}/stamp
-  DEPENDS ${web_data_files} ${NESTPLAN_WEB_FONT}
+  DEPENDS ${web_data_files}
   COMMENT "Packing the data set for the page"
   VERBATIM)
 add_custom_target(web_pack DEPENDS ${web_pack}/stamp)
@@ -63,8 +61,7 @@ target_link_options(nestplan PRIVATE
   -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS']"
   -lidbfs.js
-  "SHELL:--preload-file ${web_pack}/data@/data"
-  "SHELL:--preload-file ${web_pack}/font@/font")
+  "SHELL:--preload-file ${web_pack}/data@/data")
 set_target_properties(nestplan PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${web_out}
   LINK_DEPENDS ${web_pack}/stamp)
 

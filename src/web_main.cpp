@@ -1,5 +1,6 @@
 // The program entry in the browser: the page has mounted drive C: (kept in IndexedDB) and
-// the packaged data set before it calls main; the arguments are the DOS command line.
+// the packaged data set (which holds the console font) before it calls main; the
+// arguments are the DOS command line.
 #include "frame/program.h"
 #include "host/console_font.h"
 #include "host/web_host.h"
@@ -8,6 +9,8 @@
 #include "pc/machine.h"
 #include "pc/printer.h"
 #include "pc/video.h"
+
+#include <emscripten.h>
 
 #include <cstdio>
 #include <exception>
@@ -22,7 +25,6 @@ namespace {
 
 constexpr const char* drive_c = "/c";              // mounted by the page
 constexpr const char* data_dir = "/data";          // packaged with the program
-constexpr const char* font_path = "/font/console.psf";
 constexpr const char* print_pdf = "/print/nestplan.pdf";
 constexpr int exit_cannot_start = 1;
 
@@ -35,7 +37,7 @@ void finish_run() {
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto font = host::console_font_load(font_path, error);
+    const auto font = host::console_font_default(data_dir, error);
     if (!font) {
         std::fprintf(stderr, "nestplan: %s\n", error.c_str());
         return exit_cannot_start;
@@ -67,5 +69,8 @@ int main(int argc, char** argv) {
     finish_run();
     pc::fpu_set_fatal_cleanup(nullptr);
     pc::machine_attach_host(nullptr);
+    // A main that has slept (Asyncify) returns to no one who ends the run: the page
+    // learns of the end (its panel, the exit status) only through an explicit exit.
+    emscripten_force_exit(status);
     return status;
 }

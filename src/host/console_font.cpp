@@ -4,7 +4,7 @@
 #include "pc/dos_fallback.h"
 
 #ifdef __EMSCRIPTEN__
-// The browser's font is unpacked when the page is built: plain stdio reads it.
+// The browser reads the data set's own font, which is not compressed: plain stdio reads it.
 #include <cstdio>
 namespace {
 using gzFile = std::FILE*;

@@ -35,6 +35,7 @@
     wake: null,          // ends the program's sleep early
     frames: 0,           // frames shown, for the tests and benchmarks
     firstFrameAt: 0,     // performance.now() of the first frame
+    firstPictureAt: 0,   // ... of the first frame that is not all black
     lastFrameAt: 0,
     consoleText: '',     // what the program wrote to its DOS console
     lastPdf: null,       // the bytes of the last print-out
@@ -85,6 +86,8 @@
     ctx.putImageData(image, 0, 0);
     const now = performance.now();
     if (!web.frames) web.firstFrameAt = now;
+    if (!web.firstPictureAt &&
+        new Uint32Array(image.data.buffer).some((p) => (p & 0xFFFFFF) !== 0)) web.firstPictureAt = now;
     web.lastFrameAt = now;
     web.frames++;
   };
@@ -266,7 +269,6 @@
     return t && (t.tagName === 'INPUT' || t.tagName === 'SELECT' || t.tagName === 'TEXTAREA');
   }
   window.addEventListener('keydown', (e) => {
-    startAudio();
     if (forPage(e) || web.ended !== null) return;
     if (e.code === 'F11' || (e.altKey && !e.ctrlKey && (e.code === 'Enter' || e.code === 'NumpadEnter'))) {
       e.preventDefault();
@@ -275,6 +277,10 @@
     }
     if (keyEvent(e, true) || ALT_USAGES.has(usage[e.code])) e.preventDefault();
   }, true);
+  // Sound starts with the first key, still inside the key's event, but after the program
+  // has taken the key and drawn its answer: the program runs when the listener above has
+  // returned, and making the audio context takes the browser tens of milliseconds.
+  window.addEventListener('keydown', startAudio);
   window.addEventListener('keyup', (e) => {
     if (forPage(e) || web.ended !== null) return;
     // Only Alt's release matters (it ends an Alt-keypad entry).
@@ -301,6 +307,12 @@
     $('end').hidden = false;
     if (web.audio) web.audio.gain.gain.value = 0;
   }
+
+  // The run's end unwinds the program's last wait with Emscripten's ExitStatus: the end
+  // itself, shown on the panel, not an error of the page.
+  window.addEventListener('unhandledrejection', (e) => {
+    if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
+  });
 
   window.Module = {
     arguments: new URLSearchParams(location.search).getAll('arg'),
