@@ -104,7 +104,9 @@ TEST_F(VideoPorts, BeamPerReadEndsEveryWaitAtTheNextRead) {
         EXPECT_LE(reads, 3 * 4);
         EXPECT_EQ(host.now, 2000u);   // the clock stays where the host keeps it
         EXPECT_GE(host.retraces, 3);
-        if (a == Adapter::hercules) EXPECT_EQ(pc::inp(port) & 0x70, 0x70);
+        if (a == Adapter::hercules) {
+            EXPECT_EQ(pc::inp(port) & 0x70, 0x70);
+        }
     }
 }
 
