@@ -357,7 +357,7 @@ std::vector<std::pair<Bytes, Bytes>> folder_streams;
 
 void register_folder(const std::filesystem::path& dir) {
     folder_streams.reserve(8);
-    for (const char* name : {"usr-files", "text", "zeros", "block-60k", "picture"}) {
+    for (const char* name : {"executables", "text", "zeros", "block-60k", "picture"}) {
         Bytes original = read_file(dir / name);
         Bytes stream = read_file(dir / (std::string(name) + ".Z"));
         if (original.empty() || stream.empty()) continue;
