@@ -8,19 +8,23 @@ source "$here/.ci/packages.sh"
 # drive a real window under Xvfb with xdotool and a real terminal in tmux; each such test
 # skips when its tool is missing.
 nestplan_packages+=(ncompress imagemagick xvfb xdotool tmux)
-# The fuzz targets are built with clang's libFuzzer and sanitizer runtimes.
-nestplan_packages+=(clang libfuzzer-14-dev libclang-rt-14-dev)
+# The fuzz targets are built with clang's libFuzzer and sanitizer runtimes; mold links
+# every tree faster (the build uses it, or lld, when it is there).
+nestplan_packages+=(clang libfuzzer-14-dev libclang-rt-14-dev mold)
 nestplan_ensure_packages
 
 jobs=$(nproc)
 # The tests run without a window, whatever the session has.
 unset DISPLAY WAYLAND_DISPLAY
 
-cmake -S "$here" -B "$here/build"
+# NESTPLAN_DEBUG_INFO=lines (continuous integration sets it) builds with line tables only.
+debug_info=-DNESTPLAN_DEBUG_INFO=${NESTPLAN_DEBUG_INFO:-}
+
+cmake -S "$here" -B "$here/build" "$debug_info"
 cmake --build "$here/build" -j"$jobs"
 (cd "$here/build" && ctest -j"$jobs" --output-on-failure)
 
-cmake -S "$here" -B "$here/build-sanitize" -DNESTPLAN_SANITIZE=ON -DNESTPLAN_BENCH=OFF
+cmake -S "$here" -B "$here/build-sanitize" -DNESTPLAN_SANITIZE=ON -DNESTPLAN_BENCH=OFF "$debug_info"
 cmake --build "$here/build-sanitize" -j"$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1
 (cd "$here/build-sanitize" && ctest -j"$jobs" --output-on-failure)
