@@ -93,6 +93,6 @@ for label, _ in programs:
           f"busiest second {m[3]:5.1f} %  (share of one core, user + system)")
 if before:
     c, b = med["current"], med["before"]
-    print(f"current / before: first second {c[0] / b[0]:.2f}, intro {c[1] / b[1]:.2f}, menu {c[2] / b[2]:.2f}, "
-          f"busiest second {c[3] / b[3]:.2f}")
+    ratio = lambda i: f"{c[i] / b[i]:.2f}" if b[i] > 0 else "-"
+    print(f"current / before: first second {ratio(0)}, intro {ratio(1)}, menu {ratio(2)}, busiest second {ratio(3)}")
 PY
