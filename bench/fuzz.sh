@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target for SECONDS each (default 60), seeded from the data set, and
 # reports executions and findings per target. Builds build-fuzz/ with clang first.
+# Seeds come from build/data when the normal build has made it.
 #   bench/fuzz.sh [SECONDS] [TARGET...]
 # A finding leaves its input in build-fuzz/fuzz/findings/TARGET/ and makes the exit status 1.
 # With FUZZ_CPUS set to a list of processors ("6 7 8"), the targets run side by side, each
@@ -14,9 +15,16 @@ jobs=$(nproc)
 
 cmake -S "$here" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DNESTPLAN_FUZZ=ON -DNESTPLAN_TESTS=OFF -DNESTPLAN_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target fuzz_all >/dev/null
+# The seeds come from the data set: the normal build's (build/) when it has made one, or
+# else this tree's own, made with its tools.
+data="$here/build/data"
+extra=()
+if [ ! -f "$data/calvo.glb" ]; then
+    data="$build/data"
+    extra=(content)
+fi
+cmake --build "$build" -j"$jobs" --target fuzz_all "${extra[@]}" >/dev/null
 
-data="$build/data"
 work="$build/fuzz"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The effects are shown for pictures of up to two screens of cells: the explode
         // takes time in height squared times width (a minute for 3 x 14,336 cells), which
         // would leave the fuzzer waiting instead of reading.
-        if (r->width() * r->height() <= 2 * 80 * 25) {
+        if (int64_t{r->width()} * r->height() <= 2 * 80 * 25) {
             display::tcp_disp(r.get(), 0, effect);
             display::tcp_dissolve(r.get(), 0, 0, 0);
         }
