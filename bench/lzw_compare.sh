@@ -32,7 +32,7 @@ else
     tmp=$(mktemp -d /tmp/np-lzw-XXXXXX)
     trap 'rm -rf "$tmp"' EXIT
 fi
-if [ ! -s "$tmp/picture.Z" ]; then
+if [ ! -s "$tmp/executables.Z" ]; then
 
 find /usr/bin /usr/lib -type f -size -4M 2>/dev/null | LC_ALL=C sort |
     xargs cat 2>/dev/null | head -c $mib50 >"$tmp/executables" || true
