@@ -10,8 +10,9 @@ source "$here/.ci/packages.sh"
 # test runs lintian and the desktop and AppStream validators on it.
 nestplan_packages+=(ncompress imagemagick xvfb xdotool tmux xterm)
 nestplan_packages+=(lintian desktop-file-utils appstream dpkg-dev file)
-# The fuzz targets are built with clang's libFuzzer and sanitizer runtimes.
-nestplan_packages+=(clang libfuzzer-14-dev libclang-rt-14-dev)
+# The fuzz targets are built with clang's libFuzzer and sanitizer runtimes; mold links
+# every tree faster (the build uses it, or lld, when it is there).
+nestplan_packages+=(clang libfuzzer-14-dev libclang-rt-14-dev mold)
 # The browser build and its test in a headless browser.
 nestplan_packages+=(emscripten chromium python3-websocket)
 nestplan_ensure_packages
@@ -23,12 +24,15 @@ unset DISPLAY WAYLAND_DISPLAY
 # The page in build-web/, which the browser test (Web.BrowserRun) loads.
 web_build() { NESTPLAN_DATA_TREE="$here/build" "$here/web.sh" --build-only; }
 
-cmake -S "$here" -B "$here/build"
+# NESTPLAN_DEBUG_INFO=lines (continuous integration sets it) builds with line tables only.
+debug_info=-DNESTPLAN_DEBUG_INFO=${NESTPLAN_DEBUG_INFO:-}
+
+cmake -S "$here" -B "$here/build" "$debug_info"
 cmake --build "$here/build" -j"$jobs"
 web_build
 (cd "$here/build" && ctest -j"$jobs" --output-on-failure)
 
-cmake -S "$here" -B "$here/build-sanitize" -DNESTPLAN_SANITIZE=ON -DNESTPLAN_BENCH=OFF
+cmake -S "$here" -B "$here/build-sanitize" -DNESTPLAN_SANITIZE=ON -DNESTPLAN_BENCH=OFF "$debug_info"
 cmake --build "$here/build-sanitize" -j"$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1
 (cd "$here/build-sanitize" && ctest -j"$jobs" --output-on-failure)

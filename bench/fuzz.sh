@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target for SECONDS each (default 60), seeded from the data set, and
 # reports executions and findings per target. Builds build-fuzz/ with clang first.
+# Seeds come from build/data when the normal build has made it.
 #   bench/fuzz.sh [SECONDS] [TARGET...]
 # A finding leaves its input in build-fuzz/fuzz/findings/TARGET/ and makes the exit status 1.
+# With FUZZ_CPUS set to a list of processors ("6 7 8"), the targets run side by side, each
+# on one processor of the list (one target per processor, in turn).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
@@ -12,9 +15,16 @@ jobs=$(nproc)
 
 cmake -S "$here" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DNESTPLAN_FUZZ=ON -DNESTPLAN_TESTS=OFF -DNESTPLAN_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target fuzz_all >/dev/null
+# The seeds come from the data set: the normal build's (build/) when it has made one, or
+# else this tree's own, made with its tools.
+data="$here/build/data"
+extra=()
+if [ ! -f "$data/calvo.glb" ]; then
+    data="$build/data"
+    extra=(content)
+fi
+cmake --build "$build" -j"$jobs" --target fuzz_all "${extra[@]}" >/dev/null
 
-data="$build/data"
 work="$build/fuzz"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -42,27 +52,45 @@ seed() {
     esac
 }
 
-status=0
-printf '%-16s %12s %10s %s\n' target executions exec/s findings
-for t in "${targets[@]}"; do
-    seed "$t"
-    corpus="$work/corpus/$t"
-    findings="$work/findings/$t"
+# Runs one target; its line of the table goes to $work/$t.result.
+run_target() {
+    local t=$1 corpus="$work/corpus/$1" findings="$work/findings/$1" log="$work/$1.log" rc runs speed found
     mkdir -p "$corpus" "$findings"
-    log="$work/$t.log"
     set +e
-    "$work/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=60 \
+    $2 "$work/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=60 \
         -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$work/seeds/$t" >"$log" 2>&1
     rc=$?
     set -e
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
     speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
     found=$(find "$findings" -type f | wc -l)
-    printf '%-16s %12s %10s %s\n' "$t" "$runs" "$speed" "$found"
-    if [ $rc -ne 0 ] || [ "$found" -ne 0 ]; then
+    printf '%-16s %12s %10s %s\n' "$t" "$runs" "$speed" "$found" > "$work/$t.result"
+    echo "$rc" >> "$work/$t.result"
+}
+
+for t in "${targets[@]}"; do seed "$t"; done
+if [ -n "${FUZZ_CPUS:-}" ]; then
+    read -r -a cpus <<< "$FUZZ_CPUS"
+    i=0
+    for t in "${targets[@]}"; do
+        run_target "$t" "taskset -c ${cpus[$((i % ${#cpus[@]}))]}" &
+        i=$((i + 1))
+    done
+    wait
+else
+    for t in "${targets[@]}"; do run_target "$t" ""; done
+fi
+
+status=0
+printf '%-16s %12s %10s %s\n' target executions exec/s findings
+for t in "${targets[@]}"; do
+    head -1 "$work/$t.result"
+    rc=$(tail -1 "$work/$t.result")
+    found=$(find "$work/findings/$t" -type f | wc -l)
+    if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then
         status=1
-        echo "  see $log:" >&2
-        tail -40 "$log" >&2
+        echo "  see $work/$t.log:" >&2
+        tail -40 "$work/$t.log" >&2
     fi
 done
 exit $status

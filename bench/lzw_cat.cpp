@@ -1,10 +1,12 @@
 // Decodes a ".Z" file to standard output with lzw_decode, as `compress -dc FILE` does, so
 // that a whole process of ours can be timed beside gzip's and compress's on one file:
 //
-//   lzw_cat FILE.Z > FILE
+//   lzw_cat [--ordinary-pages] FILE.Z > FILE
 //
 // The file is mapped whole, decoded into one buffer and written out. The buffer is address
 // space for the longest output the input could hold; only the pages written are touched.
+// It asks for huge pages (fewer page faults as the output grows) unless --ordinary-pages
+// is given, so that both can be timed: gzip and compress ask for none.
 #include "data/lzw.h"
 #include "pc/host_link.h"
 #include "pc/machine.h"
@@ -47,20 +49,22 @@ bool write_all(const uint8_t* p, std::size_t n) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lzw_cat FILE.Z\n");
+    const bool huge_pages = !(argc == 3 && std::string_view(argv[1]) == "--ordinary-pages");
+    if (argc != 2 && huge_pages) {
+        std::fprintf(stderr, "usage: lzw_cat [--ordinary-pages] FILE.Z\n");
         return 2;
     }
-    const int fd = ::open(argv[1], O_RDONLY);
+    const char* const path = argv[argc - 1];
+    const int fd = ::open(path, O_RDONLY);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
-        std::perror(argv[1]);
+        std::perror(path);
         return 1;
     }
     const std::size_t count = static_cast<std::size_t>(st.st_size);
     const void* mapped = count ? ::mmap(nullptr, count, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : nullptr;
     if (mapped == MAP_FAILED) {
-        std::perror(argv[1]);
+        std::perror(path);
         return 1;
     }
     const uint8_t* in = static_cast<const uint8_t*>(mapped);
@@ -76,7 +80,7 @@ int main(int argc, char** argv) {
         size /= 2;
     }
 
-    ::madvise(room, size, MADV_HUGEPAGE);   // fewer page faults as the output grows
+    if (huge_pages) ::madvise(room, size, MADV_HUGEPAGE);
 
     ErrorHost host;
     pc::machine_attach_host(&host);

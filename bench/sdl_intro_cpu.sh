@@ -9,12 +9,31 @@
 # INTRO_SECONDS, 22 by default) and at the menu (INTRO_SECONDS + 3 on, for MENU_SECONDS),
 # and the busiest second; then the medians over RUNS runs. The program is muted. Set
 # NESTPLAN_PROGRAM to another build of the program to measure it on the same terms.
+#
+# With NESTPLAN_BEFORE=COMMIT, the program of that commit is built too (in
+# BUILD_DIR/intro-before-COMMIT, kept for the next time) and the two alternate, run for
+# run in an order that turns each round, so that both meet the same load; the last lines
+# give each one's medians and the ratio of the current program's to the older one's.
 set -eu
 build=${1:-build}
 runs=${2:-3}
 intro=${3:-22}
 menu=${4:-8}
 program=${NESTPLAN_PROGRAM:-$build/nestplan}
+before=
+if [ -n "${NESTPLAN_BEFORE:-}" ]; then
+    src=$(cd "$(dirname "$0")/.." && pwd)
+    commit=$(git -C "$src" rev-parse --short "$NESTPLAN_BEFORE")
+    old="$build/intro-before-$commit"
+    if [ ! -x "$old/build/nestplan" ] || [ ! -f "$old/build/data/calvo.glb" ]; then
+        rm -rf "$old"
+        git clone -q "$src" "$old/src"
+        git -C "$old/src" checkout -q "$commit"
+        cmake -S "$old/src" -B "$old/build" -DNESTPLAN_TESTS=OFF -DNESTPLAN_BENCH=OFF >/dev/null
+        cmake --build "$old/build" -j"$(nproc)" --target nestplan content >/dev/null
+    fi
+    before="$old/build/nestplan"
+fi
 for tool in Xvfb python3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "sdl_intro_cpu: $tool is missing" >&2; exit 1; }
 done
@@ -25,9 +44,10 @@ trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT
 sleep 1
 kill -0 $xvfb 2>/dev/null || { echo "sdl_intro_cpu: Xvfb did not start on $display" >&2; exit 1; }
 
-DISPLAY=$display python3 - "$program" "$(dirname "$program")/data" "$runs" "$intro" "$menu" <<'PY'
+DISPLAY=$display python3 - "$program" "$runs" "$intro" "$menu" "$before" <<'PY'
 import os, signal, statistics, subprocess, sys, time
-program, data, runs, intro, menu = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5])
+program, runs, intro, menu, before = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]), sys.argv[5]
+programs = [("current", program)] + ([("before", before)] if before else [])
 tick = os.sysconf("SC_CLK_TCK")
 
 def cpu_seconds(pid):
@@ -35,9 +55,12 @@ def cpu_seconds(pid):
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / tick   # utime, stime
 
-rows = []
-for run in range(runs):
-    p = subprocess.Popen([program, "--host=sdl", "--mute", f"--data={data}"],
+rows = {label: [] for label, _ in programs}
+for n in range(runs * len(programs)):
+    run = n // len(programs)
+    label, path = programs[(n + run) % len(programs)]
+    data = os.path.join(os.path.dirname(path), "data")
+    p = subprocess.Popen([path, "--host=sdl", "--mute", f"--data={data}"],
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     start = time.monotonic()
     samples = []   # (seconds since start, cpu seconds)
@@ -60,10 +83,16 @@ for run in range(runs):
     first = 100 * samples[min(4, len(samples) - 1)][1] / max(samples[min(4, len(samples) - 1)][0], 1e-9)
     busiest = max(share(a, a + 1) for a in range(int(intro)))
     row = (first, share(0, intro), share(intro + 3, end), busiest)
-    rows.append(row)
-    print(f"run {run + 1}: first second {row[0]:5.1f} %, intro {row[1]:5.1f} %, menu {row[2]:5.1f} %, "
-          f"busiest second of the intro {row[3]:5.1f} %")
-med = [statistics.median(r[i] for r in rows) for i in range(4)]
-print(f"median of {runs}: first second {med[0]:5.1f} %, intro {med[1]:5.1f} %, menu {med[2]:5.1f} %, "
-      f"busiest second {med[3]:5.1f} %  (share of one core, user + system)")
+    rows[label].append(row)
+    print(f"run {run + 1} ({label}): first second {row[0]:5.1f} %, intro {row[1]:5.1f} %, menu {row[2]:5.1f} %, "
+          f"busiest second of the intro {row[3]:5.1f} %", flush=True)
+med = {}
+for label, _ in programs:
+    m = med[label] = [statistics.median(r[i] for r in rows[label]) for i in range(4)]
+    print(f"median of {runs} ({label}): first second {m[0]:5.1f} %, intro {m[1]:5.1f} %, menu {m[2]:5.1f} %, "
+          f"busiest second {m[3]:5.1f} %  (share of one core, user + system)")
+if before:
+    c, b = med["current"], med["before"]
+    ratio = lambda i: f"{c[i] / b[i]:.2f}" if b[i] > 0 else "-"
+    print(f"current / before: first second {ratio(0)}, intro {ratio(1)}, menu {ratio(2)}, busiest second {ratio(3)}")
 PY

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         display::lib_error_mode(1);   // as during start-up: errors come back as codes
         if (data::glib_open("CALVO.GLB") != 0) return;
         for (const char* name : {"calvo.res", "BIG16.SET", "02.scp", "nothing", ""}) {
-            data::glib_find(name);
+            // A name the directory lacks is reported once, not again by the reader.
+            if (data::glib_find(name) == 0) continue;
             data::MemberReader reader;
             if (!reader.open(name)) continue;
             uint8_t buffer[4096];

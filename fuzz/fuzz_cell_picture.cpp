@@ -15,8 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<display::CellRecord, int (*)(display::CellRecord*)> r(display::tcp_load("P.TCP"),
                                                                                display::tcp_kill);
         if (!r) return;
-        display::tcp_disp(r.get(), 0, effect);
-        display::tcp_dissolve(r.get(), 0, 0, 0);
+        // The effects are shown for pictures of up to two screens of cells: the explode
+        // takes time in height squared times width (a minute for 3 x 14,336 cells), which
+        // would leave the fuzzer waiting instead of reading.
+        if (int64_t{r->width()} * r->height() <= 2 * 80 * 25) {
+            display::tcp_disp(r.get(), 0, effect);
+            display::tcp_dissolve(r.get(), 0, 0, 0);
+        }
         display::tcp_compress(r.get());
     });
     return 0;

@@ -19,6 +19,8 @@
 #include "workbook/record.h"
 #include "workbook/workbook_file.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -28,17 +30,31 @@ namespace {
 
 FuzzHost host;
 
+// In memory where the host has a memory file system, so that writing each input and
+// reading it back costs no disk.
 std::filesystem::path make_drive() {
-    char pattern[] = "/tmp/nestplan-fuzz-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+    for (const char* base : {"/dev/shm", "/tmp"}) {
+        std::string pattern = std::string(base) + "/nestplan-fuzz-XXXXXX";
+        if (const char* made = ::mkdtemp(pattern.data())) return made;
+    }
+    std::perror("nestplan fuzz: no scratch directory for drive C");
+    std::abort();
 }
+
+// Made at the first use and taken away with what is in it when the process ends.
+struct Drive {
+    std::filesystem::path dir = make_drive();
+    ~Drive() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
 
 } // namespace
 
 const std::filesystem::path& drive_c() {
-    static const std::filesystem::path dir = make_drive();
-    return dir;
+    static const Drive drive;
+    return drive.dir;
 }
 
 void fresh_run(const char* name, const uint8_t* bytes, std::size_t size) {
@@ -50,6 +66,7 @@ void fresh_run(const char* name, const uint8_t* bytes, std::size_t size) {
     pc::Config config;
     config.drives = {{'C', drive_c().string()}};
     config.current_drive = 'C';
+    config.beam_per_read = true;
     pc::machine_attach_host(&host);
     pc::machine_reset(config);
     ui::keyboard_state_reset();

@@ -35,7 +35,7 @@ public:
     int idles = 0;
 };
 
-// The scratch directory that is drive C (made once, for the process).
+// The scratch directory that is drive C (made once, for the process, and removed at its end).
 const std::filesystem::path& drive_c();
 
 // A fresh machine and fresh program states, with `bytes` as the file NAME of drive C.

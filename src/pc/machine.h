@@ -50,6 +50,10 @@ struct Config {
     PrinterConfig printer;
     Faults faults;
     uint32_t start_ticks_of_day = 0x0F0000; // BIOS time of day at power-on (ticks since midnight)
+    // The beam leaves the clock and moves half a frame at each status-port read: every
+    // wait for a retrace or a scan line ends at the next read (for fuzzing, where no one
+    // watches the frames and a wait's cost is all overhead).
+    bool beam_per_read = false;
 };
 
 // Thrown to end the program from anywhere; the entry point catches it.

@@ -45,6 +45,7 @@ struct VideoDevice {
     bool polling = false;
     int status_repeats = 0;
     uint64_t last_retrace_frame = ~uint64_t{0};
+    uint64_t beam_reads = 0;      // status reads when the beam moves per read
 
     std::array<uint8_t, 256 * 16> font{};
     bool font_set = false;

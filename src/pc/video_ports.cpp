@@ -29,12 +29,23 @@ uint8_t status_bits(uint64_t p) {
     return p >= hretrace_start(line) ? 0x01 : 0x00;
 }
 
-uint8_t status_value(uint16_t port, uint64_t t) {
+uint8_t status_port_value(uint16_t port, uint8_t bits) {
     const Adapter a = video_device().adapter;
-    const uint8_t bits = beam_status(t);
     if (port == 0x3DA) return bits;
     if (a == Adapter::hercules) return static_cast<uint8_t>(0x70 | ((bits & 0x08) ? 0x00 : 0x80) | bits);
     return static_cast<uint8_t>(0xF0 | bits);
+}
+
+uint8_t status_value(uint16_t port, uint64_t t) { return status_port_value(port, beam_status(t)); }
+
+// The beam that moves per read: in vertical (and so horizontal) retrace at every other
+// read, out of it at the next.
+uint8_t status_read_per_read(uint16_t port) {
+    auto& d = video_device();
+    const bool retrace = (d.beam_reads++ & 1) == 0;
+    if (retrace) machine_host().retrace();
+    if (adapter_has_attr(d.adapter)) d.attr_data_next = false;
+    return status_port_value(port, retrace ? 0x09 : 0x00);
 }
 
 // A read of the status port. When the program reads it a third time in a row with
@@ -42,6 +53,7 @@ uint8_t status_value(uint16_t port, uint64_t t) {
 // the next edge of the beam, so the loop sleeps instead of spinning. (A single repeat
 // is let through: a wait that ends on an edge is often followed by a read of its own.)
 uint8_t status_read(uint16_t port) {
+    if (machine_config().beam_per_read) return status_read_per_read(port);
     auto& d = video_device();
     host::Host& h = machine_host();
     uint64_t t = h.now_us();

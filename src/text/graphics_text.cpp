@@ -188,7 +188,9 @@ void gfx_putc(int c, display::Picture* target) {
         if (is_digit(c)) {
             if (e.no_digit) e.number = 0;
             e.no_digit = false;
-            e.number = e.number * 10 + (c - '0');
+            // A 16-bit number, as the pen and the colour it sets are: digits past
+            // 65535 wrap (never below zero) instead of overflowing.
+            e.number = (e.number * 10 + (c - '0')) & 0xFFFF;
             return;
         }
         if (e.no_digit && (c == '-' || c == '+')) {

@@ -19,7 +19,7 @@ SourceNode node_of(const std::string& text) {
     return nodes.empty() ? SourceNode{} : nodes.front();
 }
 
-std::string joined(const std::vector<std::string>& problems) {
+std::string joined_problems(const std::vector<std::string>& problems) {
     std::string s;
     for (const std::string& p : problems) s += p + "\n";
     return s;
@@ -56,10 +56,10 @@ TEST(FitCheck, TextModeSourceRules) {
     for (const Case& c : cases) {
         const auto problems = text_source_check(node_of(c.text));
         if (c.flagged_line == 0) {
-            EXPECT_TRUE(problems.empty()) << c.text << joined(problems);
+            EXPECT_TRUE(problems.empty()) << c.text << joined_problems(problems);
             continue;
         }
-        ASSERT_EQ(problems.size(), 1u) << c.text << joined(problems);
+        ASSERT_EQ(problems.size(), 1u) << c.text << joined_problems(problems);
         EXPECT_NE(problems[0].find("f.txt:" + std::to_string(c.flagged_line) + ": node n: "), std::string::npos)
             << problems[0];
         EXPECT_NE(problems[0].find(c.what), std::string::npos) << problems[0];
@@ -101,7 +101,7 @@ TEST_F(FitLayout, TextsThatFitPass) {
                                 "*t2-2.2-2-cmt\nA short comment.\n*t2-2.2-3-quest\nA short question?\n"
                                 "*t2-bad-tax\nA short message.\n\n\nPress Space.\n"
                                 "*t2-2-1-f1\nHELP\n\n\nA help text.\n");
-    EXPECT_TRUE(problems.empty()) << joined(problems);
+    EXPECT_TRUE(problems.empty()) << joined_problems(problems);
 }
 
 TEST_F(FitLayout, TheLineThatPassesTheBoxIsNamed) {
@@ -129,7 +129,7 @@ TEST_F(FitLayout, TheLineThatPassesTheBoxIsNamed) {
     };
     for (const Case& c : cases) {
         const auto problems = check("calvo2.res", c.text);
-        ASSERT_EQ(problems.size(), 1u) << joined(problems);
+        ASSERT_EQ(problems.size(), 1u) << joined_problems(problems);
         EXPECT_EQ(problems[0].rfind(c.where, 0), 0u) << problems[0];
         EXPECT_NE(problems[0].find(c.what), std::string::npos) << problems[0];
     }
@@ -145,7 +145,7 @@ TEST_F(FitLayout, GraphicsPixelsOutsideTheClearedAreaAreNamed) {
         char text[512];
         std::snprintf(text, sizeof text, note.c_str(), colour, 145);
         const auto problems = check("calvo.res", text);
-        ASSERT_EQ(problems.size(), 1u) << colour << joined(problems);
+        ASSERT_EQ(problems.size(), 1u) << colour << joined_problems(problems);
         // The first text line already wraps to the second row, whose descenders pass.
         EXPECT_EQ(problems[0].rfind("fixture.txt:10: node sec1a_6: a pixel at (", 0), 0u) << problems[0];
         EXPECT_NE(problems[0].find(", 164) lies outside"), std::string::npos) << problems[0];
@@ -157,8 +157,8 @@ TEST_F(FitLayout, GraphicsPixelsOutsideTheClearedAreaAreNamed) {
 
 TEST_F(FitLayout, ARuleThatNamesNoNodeIsAProblem) {
     const auto problems = fit_check(data_dir, {{"calvo2.res", {{"fixture.txt", "*t2-2.2-2-cmt\nShort.\n"}}}}, rules);
-    EXPECT_NE(joined(problems).find("no node of calvo2.res is named \"t2-bad-*\""), std::string::npos)
-        << joined(problems);
+    EXPECT_NE(joined_problems(problems).find("no node of calvo2.res is named \"t2-bad-*\""), std::string::npos)
+        << joined_problems(problems);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes decode(const Bytes& src, std::size_t dst_size = 4096) {
+Bytes rle_decoded(const Bytes& src, std::size_t dst_size = 4096) {
     Bytes dst(dst_size);
     dst.resize(rle_decode(src.data(), dst.data(), src.size(), dst.size()));
     return dst;
@@ -49,7 +49,7 @@ TEST(RunLength, Decode) {
          concat({Bytes(20, 0x0A), Bytes(2, 0xC9), Bytes(9, 0x0B), Bytes(32, 0x0C)})},
         {{}, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(decode(c.src), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(rle_decoded(c.src), c.expected);
 }
 
 TEST(RunLength, Encode) {
@@ -85,7 +85,7 @@ TEST(RunLength, RoundTripOfScreens) {
         const std::size_t length = rle_encode(screen.data(), coded.data(), screen.size());
         if (length == 0) continue;
         coded.resize(length);
-        EXPECT_EQ(decode(coded, screen.size()), screen);
+        EXPECT_EQ(rle_decoded(coded, screen.size()), screen);
     }
 }
 
@@ -102,7 +102,7 @@ TEST(RunLength, DamagedDataStaysInsideTheDestination) {
         EXPECT_LE(rle_decode(in.get(), dst.get(), src.size(), dst_size), dst_size);
     }
     const Bytes huge = {0xFF, 0x01, 0xFF, 0x02, 0x33};
-    EXPECT_EQ(decode(huge, 70), concat({Bytes(63, 0x01), Bytes(7, 0x02)}));
+    EXPECT_EQ(rle_decoded(huge, 70), concat({Bytes(63, 0x01), Bytes(7, 0x02)}));
 }
 
 // The scan lines of a PCX picture are this coding: decode those that convert writes.

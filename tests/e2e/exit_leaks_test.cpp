@@ -2,6 +2,8 @@
 // out: the run ends from inside the screen, and whatever the screen held must be freed on
 // the way out. In the sanitizer build a leak, a memory error or undefined behaviour on
 // such a path fails the run; in either build a crash or a hang does.
+#include "support/file_text.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -22,10 +24,7 @@ constexpr int last_node = 98;
 // A sanitizer's own exit status, distinct from the program's 0, 1, 2 and 3.
 constexpr int sanitizer_status = 86;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::slurp;
 
 struct Script {
     const char* name;

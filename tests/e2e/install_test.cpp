@@ -1,6 +1,8 @@
 // An installation, as `cmake --install` (and so the Debian package) makes it: the program
 // finds its data set in share/nestplan from any directory, and the desktop entry, icon and
 // manual page are in place.
+#include "support/file_text.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -21,10 +23,7 @@ int run(const std::string& cmd) {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::slurp;
 
 TEST(Install, TheInstalledProgramRunsFromAnyDirectory) {
     const fs::path root = fs::temp_directory_path() / ("nestplan-install-" + std::to_string(::getpid()));

@@ -1,4 +1,6 @@
 // Runs the program as a user would, through the headless host, as a subprocess.
+#include "support/file_text.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -20,10 +22,7 @@ struct Result {
     std::string err;
 };
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::slurp;
 
 // The data set as the build makes it, if it has been made.
 std::optional<fs::path> data_set_dir() {

@@ -1,5 +1,7 @@
 // Runs the program in a real terminal (tmux), as a user over SSH would: keys sent with
 // send-keys, the screen read with capture-pane.
+#include "support/file_text.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -20,10 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::slurp;
 
 std::string output_of(const std::string& cmd) {
     std::string out;

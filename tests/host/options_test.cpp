@@ -12,7 +12,7 @@ struct Parsed {
     std::string error;
 };
 
-Parsed parse(std::vector<std::string> args) {
+Parsed parse_options(std::vector<std::string> args) {
     args.insert(args.begin(), "nestplan");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -24,7 +24,7 @@ Parsed parse(std::vector<std::string> args) {
 } // namespace
 
 TEST(Options, HostOptionsAreSplitFromTheDosCommandLineInOrder) {
-    const auto p = parse({"-V", "--host=headless", "foo", "--keys=enter f1", "-N12", "--mute", "a b"});
+    const auto p = parse_options({"-V", "--host=headless", "foo", "--keys=enter f1", "-N12", "--mute", "a b"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_EQ(p.options->host, "headless");
     EXPECT_EQ(p.options->keys, "enter f1");
@@ -34,7 +34,7 @@ TEST(Options, HostOptionsAreSplitFromTheDosCommandLineInOrder) {
 }
 
 TEST(Options, ALoneDoubleDashPassesTheRestToDos) {
-    const auto p = parse({"--scale=3", "--", "--mute", "-V"});
+    const auto p = parse_options({"--scale=3", "--", "--mute", "-V"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_EQ(p.options->scale, 3);
     EXPECT_FALSE(p.options->mute);
@@ -42,7 +42,7 @@ TEST(Options, ALoneDoubleDashPassesTheRestToDos) {
 }
 
 TEST(Options, ValuesOfTheHostAndTheMachine) {
-    const auto p = parse({"--snap-dir=out/s", "--trace=t.txt", "--font=f.psf", "--data=/d", "--calc=x.clv",
+    const auto p = parse_options({"--snap-dir=out/s", "--trace=t.txt", "--font=f.psf", "--data=/d", "--calc=x.clv",
                           "--fullscreen", "--adapter=ega-mono", "--memory=400", "--keys-file=k.txt"});
     ASSERT_TRUE(p.options) << p.error;
     const host::Options& o = *p.options;
@@ -60,7 +60,7 @@ TEST(Options, ValuesOfTheHostAndTheMachine) {
 }
 
 TEST(Options, DefaultsLeaveTheMachineAsItPowersOn) {
-    const auto p = parse({});
+    const auto p = parse_options({});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_TRUE(p.options->host.empty());
     EXPECT_FALSE(p.options->keys_given);
@@ -71,7 +71,7 @@ TEST(Options, DefaultsLeaveTheMachineAsItPowersOn) {
 }
 
 TEST(Options, DrivesKeepCAsTheCurrentDirectoryUnlessNamed) {
-    auto p = parse({"--drive=a=/tmp/floppy", "--drive=D=/srv/data,ro"});
+    auto p = parse_options({"--drive=a=/tmp/floppy", "--drive=D=/srv/data,ro"});
     ASSERT_TRUE(p.options) << p.error;
     const auto& d = p.options->machine.drives;
     ASSERT_EQ(d.size(), 3u);
@@ -84,7 +84,7 @@ TEST(Options, DrivesKeepCAsTheCurrentDirectoryUnlessNamed) {
     EXPECT_EQ(d[2].dir, "/srv/data");
     EXPECT_TRUE(d[2].read_only);
 
-    p = parse({"--drive=C=/home/me/plans"});
+    p = parse_options({"--drive=C=/home/me/plans"});
     ASSERT_TRUE(p.options) << p.error;
     ASSERT_EQ(p.options->machine.drives.size(), 1u);
     EXPECT_EQ(p.options->machine.drives[0].dir, "/home/me/plans");
@@ -103,7 +103,7 @@ TEST(Options, PrinterDestinations) {
         {"--printer=pipe:lp -d office", pc::PrinterConfig::Kind::pipe, "lp -d office"},
     };
     for (const Case& c : cases) {
-        const auto p = parse({c.arg});
+        const auto p = parse_options({c.arg});
         ASSERT_TRUE(p.options) << c.arg << ": " << p.error;
         EXPECT_EQ(p.options->machine.printer.kind, c.kind) << c.arg;
         EXPECT_EQ(p.options->machine.printer.target, c.target) << c.arg;
@@ -111,7 +111,7 @@ TEST(Options, PrinterDestinations) {
 }
 
 TEST(Options, FaultsAddUp) {
-    const auto p = parse({"--fault=printer-offline", "--fault=write-protect:a", "--fault=printer-paper",
+    const auto p = parse_options({"--fault=printer-offline", "--fault=write-protect:a", "--fault=printer-paper",
                           "--fault=write-protect:C", "--fault=write-protect:A"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_TRUE(p.options->machine.faults.printer_offline);
@@ -121,11 +121,11 @@ TEST(Options, FaultsAddUp) {
 }
 
 TEST(Options, ADosCallFaultNamesTheCallAndTheError) {
-    const auto p = parse({"--fault=dos-call:17:disk-full"});
+    const auto p = parse_options({"--fault=dos-call:17:disk-full"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_EQ(p.options->machine.faults.dos_call, 17u);
     EXPECT_EQ(p.options->machine.faults.dos_call_fault, pc::CallFault::disk_full);
-    const auto q = parse({"--fault=dos-call:1:not-ready"});
+    const auto q = parse_options({"--fault=dos-call:1:not-ready"});
     ASSERT_TRUE(q.options) << q.error;
     EXPECT_EQ(q.options->machine.faults.dos_call_fault, pc::CallFault::not_ready);
 }
@@ -141,16 +141,16 @@ TEST(Options, MalformedOptionsAreRefusedWithAMessage) {
         "--fault=dos-call:3:on-fire", "--start-in=home", "--start-in=", "--version=yes",
     };
     for (const char* arg : bad) {
-        const auto p = parse({arg});
+        const auto p = parse_options({arg});
         EXPECT_FALSE(p.options) << arg;
         EXPECT_FALSE(p.error.empty()) << arg;
     }
-    EXPECT_FALSE(parse({"--drive=D=/a", "--drive=d=/b"}).options);
-    EXPECT_FALSE(parse({"--keys=enter", "--keys-file=k"}).options);
+    EXPECT_FALSE(parse_options({"--drive=D=/a", "--drive=d=/b"}).options);
+    EXPECT_FALSE(parse_options({"--keys=enter", "--keys-file=k"}).options);
 }
 
 TEST(Options, EmptyKeyScriptIsAScript) {
-    const auto p = parse({"--keys="});
+    const auto p = parse_options({"--keys="});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_TRUE(p.options->keys_given);
     EXPECT_TRUE(p.options->keys.empty());

@@ -83,6 +83,33 @@ TEST_F(VideoPorts, PollingForTheRetraceIsCheap) {
     EXPECT_EQ(host.retraces, 1);
 }
 
+TEST_F(VideoPorts, BeamPerReadEndsEveryWaitAtTheNextRead) {
+    for (Adapter a : {Adapter::vga, Adapter::hercules}) {
+        SCOPED_TRACE(adapter_name(a));
+        pc::Config c;
+        c.adapter = a;
+        c.beam_per_read = true;
+        test_support::fresh_machine(host, c);
+        const uint16_t port = a == Adapter::hercules ? 0x3BA : 0x3DA;
+        host.now = 2000;
+        host.retraces = 0;
+        // The waits of the system in turn: out of the retrace, into it, along a line.
+        int reads = 0;
+        for (int wait = 0; wait < 3; ++wait) {
+            while (pc::inp(port) & 0x08) ++reads;
+            while (!(pc::inp(port) & 0x08)) ++reads;
+            while (pc::inp(port) & 0x01) ++reads;
+            while (!(pc::inp(port) & 0x01)) ++reads;
+        }
+        EXPECT_LE(reads, 3 * 4);
+        EXPECT_EQ(host.now, 2000u);   // the clock stays where the host keeps it
+        EXPECT_GE(host.retraces, 3);
+        if (a == Adapter::hercules) {
+            EXPECT_EQ(pc::inp(port) & 0x70, 0x70);
+        }
+    }
+}
+
 TEST_F(VideoPorts, ReadsBetweenWritesDoNotMoveTime) {
     // A per-cell test during the retrace: each read after a write of screen memory
     // sees the same moment.

@@ -30,7 +30,7 @@ protected:
     }
 };
 
-struct SeenAtStart {
+struct FontsAtStart {
     int count = -1;
     int current = -99;
     std::vector<std::string> names;
@@ -38,17 +38,17 @@ struct SeenAtStart {
     bool hook = false;
     int pen_x = -1, colour = -1;
 };
-SeenAtStart seen;
+FontsAtStart fonts_seen;
 
-int first_screen(int) {
-    seen.count = text::font_count();
-    seen.current = text::current_font_handle();
-    seen.names.clear();
-    for (int i = 0; i < 4; ++i) seen.names.emplace_back(text::font_name(i) ? text::font_name(i) : "");
-    seen.space_of_bold = text::glyph_width(' ');
-    seen.hook = text::glyph_hook() == text::glyph_draw;
-    seen.pen_x = text::gfx_state().pen_x;
-    seen.colour = text::gfx_state().colour;
+int first_font_screen(int) {
+    fonts_seen.count = text::font_count();
+    fonts_seen.current = text::current_font_handle();
+    fonts_seen.names.clear();
+    for (int i = 0; i < 4; ++i) fonts_seen.names.emplace_back(text::font_name(i) ? text::font_name(i) : "");
+    fonts_seen.space_of_bold = text::glyph_width(' ');
+    fonts_seen.hook = text::glyph_hook() == text::glyph_draw;
+    fonts_seen.pen_x = text::gfx_state().pen_x;
+    fonts_seen.colour = text::gfx_state().colour;
     return 0;
 }
 
@@ -66,16 +66,16 @@ TEST_F(FontStartup, TheFourFontsComeFromTheArchiveAndGoAtTheEnd) {
     text::gfx_state().pen_x = 200;
     text::gfx_state().colour = 1;
 
-    frame::screen_graph_set_handler(1, first_screen);
-    seen = {};
+    frame::screen_graph_set_handler(1, first_font_screen);
+    fonts_seen = {};
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(seen.count, 4);
-    EXPECT_EQ(seen.current, 3);
-    EXPECT_EQ(seen.names, (std::vector<std::string>{"big16.set", "small9.set", "tiny7.set", "bold.set"}));
-    EXPECT_EQ(seen.space_of_bold, 23);
-    EXPECT_TRUE(seen.hook);
-    EXPECT_EQ(seen.pen_x, 10);
-    EXPECT_EQ(seen.colour, 3);
+    EXPECT_EQ(fonts_seen.count, 4);
+    EXPECT_EQ(fonts_seen.current, 3);
+    EXPECT_EQ(fonts_seen.names, (std::vector<std::string>{"big16.set", "small9.set", "tiny7.set", "bold.set"}));
+    EXPECT_EQ(fonts_seen.space_of_bold, 23);
+    EXPECT_TRUE(fonts_seen.hook);
+    EXPECT_EQ(fonts_seen.pen_x, 10);
+    EXPECT_EQ(fonts_seen.colour, 3);
 
     EXPECT_EQ(text::font_count(), 0);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(text::font_at(i), nullptr);

@@ -44,6 +44,9 @@ const std::vector<Case> cases = {
     {"\\x5-A", 10, 19, 10, 3, {at(5, 10, 3, '-'), at(12, 10, 3, 'A')}},   // a sign after a digit ends it
     {"\\x+-5\\", 10, 5, 10, 3, {}},   // the last sign before the digits counts
     {"\\x007\\A", 10, 14, 10, 3, {at(7, 10, 3, 'A')}},
+    // More digits than any number holds: the argument keeps its low 16 bits.
+    {"\\x1555555555000\\", 10, 5816, 10, 3, {}},
+    {"\\x-1555555555000\\", 10, 10 - 5816, 10, 3, {}},
     {"~A~", 10, 31, 10, 3, {at(10, 10, 1, '~'), at(17, 10, 3, 'A'), at(24, 10, 1, '~')}},
     {"A\x01\xC8" "B", 10, 24, 10, 3, {at(10, 10, 3, 'A'), at(17, 10, 3, 'B')}},   // outside the font
     {"\\p3A", 10, 17, 10, 3, {at(10, 10, 3, 'A')}},
@@ -92,6 +95,9 @@ TEST_F(GfxEscapes, PositionMarks) {
     text::gfx_text_at(30, 40, 3, "\\p16A\\p15A", nullptr);   // 16 lies outside the marks
     for (int i = 0; i < 15; ++i) EXPECT_EQ(t.marks[i].x, 0);
     EXPECT_EQ(t.marks[15].x, 37);
+    t.marks = {};
+    text::gfx_text_at(30, 40, 3, "\\p99999999999999A", nullptr);   // 16383 after wrapping: no mark
+    for (const text::GfxMark& m : t.marks) EXPECT_EQ(m.x, 0);
 }
 
 TEST_F(GfxEscapes, TheDEscapeSoundsAndStartsALine) {

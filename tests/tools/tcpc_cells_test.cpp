@@ -149,14 +149,14 @@ TEST(TcpcCells, FrameStylesOfTheCellOperations) {
     EXPECT_EQ(char_at(l, 16, 0), '-');
 }
 
-struct BadSource {
+struct BadCellSource {
     const char* source;
     int line;
     const char* says;
 };
 
 TEST(TcpcCells, ABadScriptIsRefusedByItsLine) {
-    const std::vector<BadSource> cases = {
+    const std::vector<BadCellSource> cases = {
         {"size 20 5\nbox 0 0 4 4\n", 2, "unknown command \"box\""},
         {"size 81 5\n", 1, "the width 81 is outside 1..80"},
         {"size 40 10\nat 50 0\nfill 1F\n", 2, "passes the edge of the 80 x 25 screen"},
@@ -181,7 +181,7 @@ TEST(TcpcCells, ABadScriptIsRefusedByItsLine) {
         {"size 20 5\ntext 0 1 07 \"Total cost:\"\ntext 9 1 0F \"$7\"\n", 3, "over an earlier text at column 9"},
         {"size 20 5\nframe 0 0 8 3 single 07\ntext 1 1 07 \"123456\"\ntext 2 1 07 \"  \"\nfill 1G\n", 5, "two hexadecimal digits"},
     };
-    for (const BadSource& c : cases) {
+    for (const BadCellSource& c : cases) {
         SCOPED_TRACE(c.source);
         const tools::CellPictureResult r = tools::tcp_compile("bad.tcp.txt", c.source);
         ASSERT_FALSE(r.errors.empty());

@@ -12,11 +12,11 @@ using namespace picture_test;
 
 namespace {
 
-const std::filesystem::path source_dir = NESTPLAN_SOURCE_DIR;
-const std::filesystem::path snap_dir = std::filesystem::path(NESTPLAN_BUILD_DIR) / "pictures";
+const std::filesystem::path tcp_source_dir = NESTPLAN_SOURCE_DIR;
+const std::filesystem::path tcp_snap_dir = std::filesystem::path(NESTPLAN_BUILD_DIR) / "pictures";
 
 TEST(TcpcExample, TheFramedPanelCompilesLoadsAndIsShown) {
-    const auto text = tools::read_file_text(source_dir / "content/pictures/example.tcp.txt");
+    const auto text = tools::read_file_text(tcp_source_dir / "content/pictures/example.tcp.txt");
     ASSERT_TRUE(text);
     const tools::CellPictureResult r = tools::tcp_compile("example.tcp.txt", *text);
     ASSERT_TRUE(r.errors.empty()) << joined(r.errors);
@@ -44,8 +44,8 @@ TEST(TcpcExample, TheFramedPanelCompilesLoadsAndIsShown) {
     pc::Frame frame;
     pc::video_render(frame, false);
     EXPECT_EQ(frame.width, 640);
-    std::filesystem::create_directories(snap_dir);
-    EXPECT_TRUE(host::png_write((snap_dir / "example_tcp.png").string(), frame));
+    std::filesystem::create_directories(tcp_snap_dir);
+    EXPECT_TRUE(host::png_write((tcp_snap_dir / "example_tcp.png").string(), frame));
 }
 
 } // namespace

@@ -14,13 +14,13 @@ using namespace box_test;
 
 namespace {
 
-constexpr uint8_t A = 0x1F, H = 0x70;
+constexpr uint8_t normal = 0x1F, highlight = 0x70;
 const ui::Box menu_box{10, 3, 30, 15};   // 13 item rows from row 4, bar at column 35
 
 // What one screen of the menu shows.
 struct Shown {
     std::vector<std::string> labels;   // the item rows, labels without padding, empty rows left out
-    int highlighted = -1;              // index of the label shown in H, -1 for none
+    int highlighted = -1;              // index of the label shown highlighted, -1 for none
     int thumb = -1;                    // track row of the diamond, from 0
 };
 
@@ -30,7 +30,7 @@ Shown shown(const Screen& s) {
         std::string label = text_at(s, row, 12, 22);
         label.erase(label.find_last_not_of(' ') + 1);
         if (label.empty()) continue;
-        if (attr_at(s, row, 12) == H) out.highlighted = std::stoi(label.substr(4));
+        if (attr_at(s, row, 12) == highlight) out.highlighted = std::stoi(label.substr(4));
         out.labels.push_back(label);
     }
     for (int row = 5; row <= 15; ++row)
@@ -50,7 +50,7 @@ protected:
     int run(int items, std::initializer_list<Keystroke> keys) {
         list = numbered_list(items);
         type(keys);
-        return ui::scrl_mnu(menu_box, A, H, list);
+        return ui::scrl_mnu(menu_box, normal, highlight, list);
     }
     Shown at_key(std::size_t n) const { return shown(host.at_key.at(n)); }
 };
@@ -68,12 +68,12 @@ TEST_F(ScrollMenu, FifteenRowsShowThirteenItemsInADoubleFrame) {
     EXPECT_EQ(char_at(s, 17, 10), 200);
     EXPECT_EQ(char_at(s, 17, 39), 188);
     EXPECT_EQ(char_at(s, 10, 10), 186);
-    EXPECT_EQ(attr_at(s, 10, 10), A);
+    EXPECT_EQ(attr_at(s, 10, 10), normal);
     // Each item row is w - 8 cells in its attribute; the highlight spans all of them.
-    EXPECT_EQ(attr_at(s, 4, 33), H);
-    EXPECT_EQ(attr_at(s, 5, 33), A);
+    EXPECT_EQ(attr_at(s, 4, 33), highlight);
+    EXPECT_EQ(attr_at(s, 5, 33), normal);
     EXPECT_EQ(char_at(s, 4, 34), ' ');
-    EXPECT_EQ(attr_at(s, 4, 34), A);
+    EXPECT_EQ(attr_at(s, 4, 34), normal);
 }
 
 TEST_F(ScrollMenu, EndThenPgUp) {
@@ -93,7 +93,7 @@ TEST_F(ScrollMenu, DownPastTheLastVisibleRowScrollsByOne) {
     keys.push_back(enter);
     list = numbered_list(20);
     for (const Keystroke& k : keys) host.keys.push_back(k);
-    EXPECT_EQ(ui::scrl_mnu(menu_box, A, H, list), 12);
+    EXPECT_EQ(ui::scrl_mnu(menu_box, normal, highlight, list), 12);
     const Shown on_last_row = at_key(12);
     EXPECT_EQ(on_last_row.highlighted, 12);
     EXPECT_EQ(first_shown(on_last_row), 0);
@@ -115,7 +115,7 @@ TEST_F(ScrollMenu, UpOnTheFirstVisibleRowScrollsBackByOne) {
     keys.push_back(up);                                // 7 -> 6: scrolls back
     keys.push_back(enter);
     for (const Keystroke& k : keys) host.keys.push_back(k);
-    EXPECT_EQ(ui::scrl_mnu(menu_box, A, H, list), 6);
+    EXPECT_EQ(ui::scrl_mnu(menu_box, normal, highlight, list), 6);
     const Shown at_top = at_key(13);
     EXPECT_EQ(at_top.highlighted, 7);
     EXPECT_EQ(first_shown(at_top), 7);
@@ -181,7 +181,7 @@ TEST_F(ScrollMenu, KeysThatChangeNothingAreIgnoredQuietly) {
 TEST_F(ScrollMenu, AnEmptyListShowsAnEmptyMenu) {
     // Nothing to count: the bar keeps its diamond on the first track row.
     type({down, esc});
-    EXPECT_EQ(ui::scrl_mnu(menu_box, A, H, nullptr), -1);
+    EXPECT_EQ(ui::scrl_mnu(menu_box, normal, highlight, nullptr), -1);
     EXPECT_TRUE(at_key(0).labels.empty());
     EXPECT_EQ(at_key(0).thumb, 0);
 }
@@ -202,7 +202,7 @@ TEST_P(MenuFaults, EndTheProgramWithStatusZero) {
     const MenuFault& f = GetParam();
     ui::MenuItem* list = ui::mnu_add(f.label, nullptr);
     const Screen before = screen_now();
-    EXPECT_EQ(exit_status([&] { ui::scrl_mnu(f.box, A, H, list); }), 0);
+    EXPECT_EQ(exit_status([&] { ui::scrl_mnu(f.box, normal, highlight, list); }), 0);
     EXPECT_TRUE(console_has(f.message)) << host.console;
     // The message shows on the screen as well; the frame only for the label fault.
     if (std::string(f.what) != "label") {
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BoxTest, ALabelOfTheRowWidthFits) {
     ui::MenuItem* list = ui::mnu_add("TWELVE CHARS", nullptr);   // w - 8 = 12
     type({enter});
-    EXPECT_EQ(ui::scrl_mnu({10, 3, 20, 10}, A, H, list), 0);
+    EXPECT_EQ(ui::scrl_mnu({10, 3, 20, 10}, normal, highlight, list), 0);
     EXPECT_EQ(text_at(host.at_key[0], 4, 12, 12), "TWELVE CHARS");
     ui::mnu_free(list);
 }
