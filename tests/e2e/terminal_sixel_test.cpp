@@ -2,6 +2,8 @@
 // virtual X display): a graphics screen is shown as a picture, pixel for pixel the
 // headless snap of the same screen at the terminal's size. Skipped without Xvfb, xterm,
 // xdotool or ImageMagick.
+#include "support/child_process.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -30,34 +32,9 @@ bool on_path(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-pid_t spawn(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-    return pid;
-}
-
-std::string shell(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[256];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    uint32_t at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
-    }
-};
+using test_support::Image;
+using test_support::shell;
+using test_support::spawn;
 
 // Any picture ImageMagick reads, through a binary PPM.
 bool read_image(const std::string& source, const fs::path& ppm, Image& img) {
@@ -98,10 +75,11 @@ TEST(TerminalSixel, AGraphicsScreenIsAPictureInXterm) {
     fs::create_directories(dir);
 
     // The main menu as the headless host sees it, once drawn (the run then ends for want of
-    // keys).
-    std::system(("cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + NESTPLAN_BINARY +
-                           "' --host=headless -N2 '--keys=wait=15000 snap' --snap-dir=snap >/dev/null 2>&1")
-                    .c_str());
+    // keys, with status 3).
+    [[maybe_unused]] const int headless_status =
+        std::system(("cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + NESTPLAN_BINARY +
+                     "' --host=headless -N2 '--keys=wait=15000 snap' --snap-dir=snap >/dev/null 2>&1")
+                        .c_str());
     Image snap;
     ASSERT_TRUE(read_image((dir / "snap" / "000.png").string(), dir / "snap.ppm", snap));
     ASSERT_EQ(snap.width, 320);

@@ -17,6 +17,7 @@
 // Ctrl-Q asks the window to close (an SDL_QUIT event, as the window manager's close
 // button gives).
 #include "sdl_demo.h"
+#include "support/child_process.h"
 #include "support/fake_host.h"
 
 #include "host/console_font.h"
@@ -197,39 +198,9 @@ bool on_path(const std::string& program) {
     return false;
 }
 
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env) {
-    std::vector<std::string> env_strings(extra_env);
-    for (char** e = environ; *e; ++e) env_strings.emplace_back(*e);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const auto& e : env_strings) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data());
-    return pid;
-}
-
-// Runs a shell command line; its standard output.
-std::string shell(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[256];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    uint32_t at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
-    }
-};
+using test_support::Image;
+using test_support::shell;
+using test_support::spawn;
 
 // A binary PPM (P6, maxval 255) as import writes it.
 bool read_ppm(const fs::path& path, Image& img) {
