@@ -1,5 +1,6 @@
 #include "common/fit_check.h"
 
+#include "common/program_run.h"
 #include "common/quiet_host.h"
 #include "base/lib_error.h"
 #include "base/video.h"
@@ -55,32 +56,11 @@ bool moves_pen(const std::string& s) {
 // The program's start-up over drive C: (the data set, read-only), then `f`; a fatal error
 // of the program ends `f` with its exit status: false then.
 template <class F> bool with_program(const std::filesystem::path& data_dir, QuietHost& host, F&& f) {
-    pc::Config config;
-    config.drives = {{'C', data_dir.string(), true}};
-    pc::machine_attach_host(&host);
-    pc::machine_reset(config);
-    data::glib_reset();
-    data::res_reset();
-    display::lib_error_reset();
-    display::video_state_reset();
-    text::font_state_reset();
-    text::cmdproc_state_reset();
-    text::gfx_state() = text::GfxTextState{};
-    text::txt_state_reset();
-    bool ended = false;
-    try {
+    return with_fresh_program(data_dir, host, [&] {
         frame::init_system("calvo.glb");
         frame::load_text_assets();
         f();
-    } catch (const pc::Exit&) {
-        ended = true;
-    }
-    data::res_reset();
-    data::glib_reset();
-    text::font_state_reset();
-    display::lib_error_reset();
-    pc::machine_attach_host(nullptr);
-    return !ended;
+    });
 }
 
 // The screen's bytes (text cells, or the graphics screen's memory).

@@ -1,5 +1,6 @@
 #include "common/manifest.h"
 
+#include "common/program_run.h"
 #include "common/quiet_host.h"
 #include "common/res_assemble.h"
 #include "data/archive.h"
@@ -37,25 +38,10 @@ bool same_folded(const std::string& a, const char* b) {
 // Runs `f` with the program's loaders over drive C:, which shows `data_dir` read-only.
 // A fatal error of a loader ends `f` with the program's exit status; false then.
 template <class F> bool with_loaders(const std::filesystem::path& data_dir, QuietHost& host, F&& f) {
-    pc::Config config;
-    config.drives = {{'C', data_dir.string(), true}};
-    pc::machine_attach_host(&host);
-    pc::machine_reset(config);
-    data::glib_reset();
-    data::res_reset();
-    display::lib_error_reset();
-    display::lib_error_mode(1);   // archive failures come back as codes
-    bool ended = false;
-    try {
+    return with_fresh_program(data_dir, host, [&] {
+        display::lib_error_mode(1);   // archive failures come back as codes
         f();
-    } catch (const pc::Exit&) {
-        ended = true;
-    }
-    data::res_reset();
-    data::glib_reset();
-    display::lib_error_reset();
-    pc::machine_attach_host(nullptr);
-    return !ended;
+    });
 }
 
 std::string printed(const QuietHost& host) {
