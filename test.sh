@@ -27,16 +27,46 @@ web_build() { NESTPLAN_DATA_TREE="$here/build" "$here/web.sh" --build-only; }
 # NESTPLAN_DEBUG_INFO=lines (continuous integration sets it) builds with line tables only.
 debug_info=-DNESTPLAN_DEBUG_INFO=${NESTPLAN_DEBUG_INFO:-}
 
+# Each stage says when it starts (bench/build_times.sh times them by these lines).
+stage() { echo "== stage: $*"; }
+
+stage "normal build"
 cmake -S "$here" -B "$here/build" "$debug_info"
 cmake --build "$here/build" -j"$jobs"
 web_build
-(cd "$here/build" && ctest -j"$jobs" --output-on-failure)
+stage "normal tests"
+browser_test='^Web\.BrowserRun$'
+(cd "$here/build" && ctest -j"$jobs" --output-on-failure -E "$browser_test")
 
+# The browser test types as a patient user does and spends its minutes waiting for each
+# screen to stand, so it runs while the sanitizer tree builds. It has a process group of
+# its own, which goes if this script ends first.
+browser_log="$here/build/Testing/browser-test.log"
+setsid bash -c 'cd "$1/build" && exec ctest -R "$2" --output-on-failure' _ "$here" "$browser_test" \
+    >"$browser_log" 2>&1 &
+browser_pid=$!
+trap 'kill -- -$browser_pid 2>/dev/null || true' EXIT
+
+stage "sanitizer build"
 cmake -S "$here" -B "$here/build-sanitize" -DNESTPLAN_SANITIZE=ON -DNESTPLAN_BENCH=OFF "$debug_info"
 cmake --build "$here/build-sanitize" -j"$jobs"
+
+stage "browser test"
+browser_status=0
+wait "$browser_pid" || browser_status=$?
+trap - EXIT
+cat "$browser_log"
+if [ "$browser_status" -ne 0 ]; then
+    echo "test.sh: the browser test failed (status $browser_status)" >&2
+    exit "$browser_status"
+fi
+
+stage "sanitizer tests"
 export UBSAN_OPTIONS=print_stacktrace=1
 (cd "$here/build-sanitize" && ctest -j"$jobs" --output-on-failure)
 
 # Every fuzz target runs for a few seconds from the data set's files, so that a reader
-# that breaks shows at once (bench/fuzz.sh runs them for longer).
-"$here/bench/fuzz.sh" 3
+# that breaks shows at once (bench/fuzz.sh runs them for longer); they run side by side,
+# one on each processor this run may use.
+stage "fuzz build and runs"
+FUZZ_CPUS=$(python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))') "$here/bench/fuzz.sh" 3

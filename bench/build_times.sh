@@ -7,9 +7,11 @@
 # For each round and each COMMIT (default HEAD; the commits alternate, in an order that
 # turns each round) the repository is cloned into a scratch folder and
 # `CI=true taskset -c CPUS bash .ci/run` runs there without ccache (CPUS defaults to 0,1:
-# two processors). The stages are told apart by what the run prints: the normal build
-# (package check, configure and build, up to its ctest), its ctest, the sanitizer build,
-# its ctest, and the fuzz build with its short runs. Then, in the clone's normal build,
+# two processors). The stages are told apart by the "== stage:" lines the run prints: the
+# normal build (package check, configure, build and the web build), its tests, the
+# sanitizer build (the browser test runs meanwhile), the wait for the browser test after
+# it, the sanitizer tests, and the fuzz build with its short runs (a run that prints no
+# such lines is cut at its two ctest runs). Then, in the clone's normal build,
 # src/workbook/calculation.cpp is touched and `cmake --build` rebuilds (three times;
 # the median). The table gives each figure's median over the rounds, in seconds of wall
 # time, and the CPU time (user + system of the run and its children). The clones are
@@ -37,8 +39,11 @@ import os, re, resource, shutil, statistics, subprocess, sys, tempfile, time
 
 repo, cpus, rounds, keep = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4] == "1"
 commits = sys.argv[5:]
-stages = ["normal build", "normal ctest", "sanitizer build", "sanitizer ctest", "fuzz build and runs",
-          "total", "CPU total", "touch one workbook .cpp"]
+# The stages as the run names them ("== stage: NAME" lines); an older run that names none
+# is cut at its two ctest runs, and its browser test is then part of the normal tests.
+steps = ["normal build", "normal tests", "sanitizer build", "browser test", "sanitizer tests",
+         "fuzz build and runs"]
+stages = steps + ["total", "CPU total", "touch one workbook .cpp"]
 env = dict(os.environ, CI="true", CCACHE_DISABLE="1")
 for v in ("CMAKE_CXX_COMPILER_LAUNCHER", "CMAKE_C_COMPILER_LAUNCHER"):
     env.pop(v, None)
@@ -63,6 +68,9 @@ def one_run(commit, n):
     for line in p.stdout:
         log.write(line)
         now = time.monotonic() - t0
+        m = re.match(r"== stage: (.*)", line)
+        if m:
+            marks[m.group(1).strip()] = now
         if line.startswith("Test project "):
             marks[f"ctest{ctests}"] = now
         elif line.startswith("Total Test time"):
@@ -76,15 +84,20 @@ def one_run(commit, n):
     log.close()
     if rc != 0 or ctests < 2:
         sys.exit(f"build_times: .ci/run of {commit} failed (status {rc}); see {work}/ci.log")
-    fig = {
-        "normal build": marks["ctest0"],
-        "normal ctest": marks["ctest0-end"] - marks["ctest0"],
-        "sanitizer build": marks["ctest1"] - marks["ctest0-end"],
-        "sanitizer ctest": marks["ctest1-end"] - marks["ctest1"],
-        "fuzz build and runs": end - marks["ctest1-end"],
-        "total": end,
-        "CPU total": cpu,
-    }
+    if all(st in marks for st in steps):
+        starts = [marks[st] for st in steps] + [end]
+        fig = {st: starts[i + 1] - starts[i] for i, st in enumerate(steps)}
+        fig["normal build"] = starts[1]
+    else:
+        fig = {
+            "normal build": marks["ctest0"],
+            "normal tests": marks["ctest0-end"] - marks["ctest0"],
+            "sanitizer build": marks["ctest1"] - marks["ctest0-end"],
+            "browser test": 0.0,
+            "sanitizer tests": marks["ctest1-end"] - marks["ctest1"],
+            "fuzz build and runs": end - marks["ctest1-end"],
+        }
+    fig.update({"total": end, "CPU total": cpu})
     # The rebuild after one file of the workbook changes.
     build = os.path.join(clone, "build")
     touched = os.path.join(clone, "src", "workbook", "calculation.cpp")

@@ -149,6 +149,9 @@ class Browser:
         args = [self.binary, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--disable-extensions", "--disable-default-apps", "--mute-audio",
+                # The page keeps its timers at full pace whatever the headless window's state.
+                "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+                "--disable-backgrounding-occluded-windows",
                 "--autoplay-policy=no-user-gesture-required",
                 f"--user-data-dir={self.profile}", "--remote-debugging-address=127.0.0.1",
                 "--remote-debugging-port=0", f"--window-size={width},{height}", "about:blank"]
@@ -242,8 +245,15 @@ class Browser:
         keystroke, or wait=MS: MS milliseconds from then."""
         self.wait_key_wait(timeout)
         if t.startswith("wait="):
-            time.sleep(int(t[5:]) / 1000)
-            return
+            # The program must have waited all that time: a wait that ended (the program
+            # went on drawing, then waited anew) starts the count again.
+            deadline = time.time() + timeout
+            while True:
+                waits = self.eval("Module.web.keyWaits")
+                time.sleep(int(t[5:]) / 1000)
+                if self.eval(f"Module.web.keyWait && Module.web.keyWaits === {waits}") or time.time() > deadline:
+                    return
+                self.wait_key_wait(timeout)
         waits = self.eval("Module.web.keyWaits")
         self.press(t)
         # The key is taken once the program has emptied the page's queue and waits anew.

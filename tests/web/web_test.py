@@ -72,7 +72,7 @@ def check(cond, what):
     print("ok:", what, flush=True)
 
 
-def canvas_matches(b, png, timeout=4.0):
+def canvas_matches(b, png, timeout=10.0):
     """Whether the canvas shows the snap within `timeout` (the cursor blinks, and a screen
     may still be finishing its last frame)."""
     want = browser.read_png_rgb(png)
@@ -84,8 +84,13 @@ def canvas_matches(b, png, timeout=4.0):
             return True
         time.sleep(0.05)
     if got and got[:2] == want[:2]:
-        diff = sum(1 for i in range(0, len(want[2]), 3) if want[2][i:i + 3] != got[2][i:i + 3])
-        print(f"  {diff} of {want[0] * want[1]} pixels differ from {png}", flush=True)
+        w = want[0]
+        differ = [i // 3 for i in range(0, len(want[2]), 3) if want[2][i:i + 3] != got[2][i:i + 3]]
+        print(f"  {len(differ)} of {w * want[1]} pixels differ from {png}", flush=True)
+        # Where on the screen, in text cells of 8 x 16 pixels: which rows, and how far across.
+        rows = sorted({p // w // 16 for p in differ})
+        cols = sorted({p % w // 8 for p in differ})
+        print(f"  text rows {rows}, columns {cols[0]}-{cols[-1]}", flush=True)
     else:
         print(f"  the canvas is {got[:2] if got else None}, the snap {want[:2]}", flush=True)
     return False
@@ -229,8 +234,9 @@ def main():
         return 0
     except Failure as e:
         print("FAILED:", e, flush=True)
-        if shots:
-            b.screenshot(os.path.join(shots, "web-failure.png"))
+        shot = os.path.join(shots or work, "web-failure.png")
+        b.screenshot(shot)
+        print("  the page as it stood:", shot, flush=True)
         return 1
     finally:
         b.close()
