@@ -37,8 +37,10 @@ EM_JS(void, web_speaker, (int on, int hz, double delay_ms), { Module.web.speaker
 
 EM_JS(void, web_console, (const char* bytes, int count), { Module.web.console(bytes, count); });
 
-// The program waits for a keystroke (1) or goes on (0): for the page's tests and benchmarks.
+// The program waits for a keystroke (1: reading, 2: polling) or goes on (0): for the page's tests and benchmarks.
 EM_JS(void, web_waiting_for_key, (int waiting), { Module.web.waitingForKey(waiting); });
+
+EM_JS(void, web_key_made, (int character, int scan), { Module.web.logKey(`bios ${character} ${scan}`); });
 
 EM_JS(void, web_drive_changed, (), { Module.web.driveChanged(); });
 
@@ -98,7 +100,7 @@ public:
         return clock_;
     }
     void wait_until(uint64_t t_us) override {
-        set_waiting(false);
+        set_waiting(going_on);
         take_keys();
         clock_ = std::max(now_us(), t_us);
         if (clock_ > real_us() + frame_lead_us) sleep_until(clock_, false);
@@ -111,7 +113,7 @@ public:
         if (pc::keyboard_pending() > 0) return;
         // The program is between actions: what it saved or printed is done.
         notice_files();
-        set_waiting(true);
+        set_waiting(reading);
         while (pc::keyboard_pending() == 0) {
             present_if_changed();
             const uint64_t now = real_us();
@@ -121,7 +123,7 @@ public:
             give_turn(ms);
             take_keys();
         }
-        set_waiting(false);
+        set_waiting(going_on);
         now_us();
     }
     void speaker(bool on, uint32_t hz) override {
@@ -140,10 +142,11 @@ public:
 private:
     // Tells the page whether the program now waits for a keystroke (a blocking read or
     // a polling loop), as a script that types like a patient user needs to know.
-    void set_waiting(bool waiting) {
+    enum Waiting { going_on = 0, reading = 1, polling = 2 };
+    void set_waiting(Waiting waiting) {
         if (waiting == waiting_) return;
         waiting_ = waiting;
-        web_waiting_for_key(waiting ? 1 : 0);
+        web_waiting_for_key(waiting);
     }
 
     uint64_t real_us() const { return static_cast<uint64_t>((web_clock_ms() - start_ms_) * 1000.0); }
@@ -152,7 +155,7 @@ private:
     void wait_or_key(uint64_t t_us, bool polling) {
         take_keys();
         if (pc::keyboard_pending() > 0) return;
-        set_waiting(polling);
+        set_waiting(polling ? Waiting::polling : going_on);
         const uint64_t now = now_us();
         if (t_us <= now) return;
         if (t_us <= real_us() + frame_lead_us) {
@@ -174,7 +177,7 @@ private:
             give_turn(static_cast<double>(wake - real) / 1000.0);
             take_keys();
             if (stop_on_key && pc::keyboard_pending() > 0) {
-                set_waiting(false);
+                set_waiting(going_on);
                 now_us();
                 return;
             }
@@ -210,7 +213,8 @@ private:
             }
             if (bios) {
                 pc::keyboard_push(bios->character, bios->scan);
-                set_waiting(false);
+                web_key_made(bios->character, bios->scan);
+                set_waiting(going_on);
             }
         }
     }
@@ -265,7 +269,7 @@ private:
     }
 
     WebPaths paths_;
-    bool waiting_ = false;
+    Waiting waiting_ = going_on;
     double start_ms_;
     uint64_t clock_ = 0;
     uint64_t last_turn_us_ = 0;

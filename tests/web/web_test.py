@@ -49,8 +49,20 @@ PRINT_REPORT = f"{D} f7 {D} y {D}"
 LOAD_TO_RESULTS = f"down enter enter enter enter enter {W} space {W} down enter {W} enter {W} enter {W} 2 {TO_RESULTS}"
 
 
+# The headless host counts a wait on across the polls of a screen that is still typing
+# its text, and across the pages the results show in turn; the page counts only a wait the
+# program never left (browser.Browser.type_token). So the headless reference waits long
+# enough for the slowest screen to stand (question 13 types a long comment; the results
+# come to rest on their last page), and both type each key where a screen asks for it.
+W_HEADLESS = "wait=12000"
+
+
 def answers_script(upto=None):
     return " ".join(f"{W} {a}" for a in ANSWERS[:upto])
+
+
+def headless_script(script):
+    return script.replace(W, W_HEADLESS)
 
 
 def headless_snaps(nestplan, data, script, workdir):
@@ -157,7 +169,7 @@ def main():
 
     # The reference: the headless host's snaps at the three points.
     points = ["snap", TO_QUESTION_1 + f" {W} snap", answers_script() + f" {TO_RESULTS} snap"]
-    snaps = headless_snaps(nestplan, data, " ".join(points + [SAVE_AS_NEW]), work)
+    snaps = headless_snaps(nestplan, data, headless_script(" ".join(points + [SAVE_AS_NEW])), work)
     check(len(snaps) >= 3, "the headless run took its three snaps")
     with open(os.path.join(work, SAVED), "rb") as f:
         headless_saved = f.read()
@@ -234,6 +246,9 @@ def main():
         return 0
     except Failure as e:
         print("FAILED:", e, flush=True)
+        print("  the last key events on the page:", flush=True)
+        for line in (b.eval("Module.web.keyLog") or [])[-200:]:
+            print("   ", line, flush=True)
         shot = os.path.join(shots or work, "web-failure.png")
         b.screenshot(shot)
         print("  the page as it stood:", shot, flush=True)

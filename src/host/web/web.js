@@ -60,9 +60,22 @@
   web.waitingForKey = (waiting) => {
     if (waiting && !web.keyWait) web.keyWaits++;
     web.keyWait = !!waiting;
+    web.logKey(['goes on', 'reads a key', 'polls the keyboard'][waiting] || waiting);
   };
 
-  web.nextKeyEvent = () => (web.keys.length ? web.keys.shift() : -1);
+  // The last key events, for the page's tests: "press" (the page's), "take" (the
+  // program's host took it, while the program waited or not), "bios" (the keystroke it
+  // made) and how the program waits, each with the time in milliseconds.
+  web.keyLog = [];
+  web.logKey = (what) => {
+    web.keyLog.push(`${performance.now().toFixed(0)} ${what}`);
+    if (web.keyLog.length > 1000) web.keyLog.shift();
+  };
+  web.nextKeyEvent = () => {
+    if (!web.keys.length) return -1;
+    web.logKey(`take ${web.keyWait ? 'waiting' : 'busy'}`);
+    return web.keys.shift();
+  };
 
   web.sleep = (ms) => new Promise((resolve) => {
     let timer = 0;
@@ -259,6 +272,7 @@
     if (!u && !down) return false;
     const caps = e.getModifierState && e.getModifierState('CapsLock');
     const num = e.getModifierState && e.getModifierState('NumLock');
+    web.logKey(`press ${e.code} ${down ? 'down' : 'up'}`);
     web.keys.push((down ? 1 : 0) | (e.shiftKey ? 2 : 0) | (e.ctrlKey ? 4 : 0) | (e.altKey ? 8 : 0) |
       (caps ? 16 : 0) | (num ? 32 : 0) | (u << 8) | ((u ? 0 : ch) << 16));
     if (web.wake) web.wake();
