@@ -11,7 +11,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
 shift || true
 build="$here/build-fuzz"
-jobs=$(nproc)
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 cmake -S "$here" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DNESTPLAN_FUZZ=ON -DNESTPLAN_TESTS=OFF -DNESTPLAN_BENCH=OFF >/dev/null
@@ -23,6 +23,7 @@ if [ ! -f "$data/calvo.glb" ]; then
     data="$build/data"
     extra=(content)
 fi
+glibtool="$(dirname "$data")/tools/glibtool"   # the archive tool of the tree that made the data
 cmake --build "$build" -j"$jobs" --target fuzz_all "${extra[@]}" >/dev/null
 
 work="$build/fuzz"
@@ -37,8 +38,24 @@ seed() {
     rm -rf "$dir"
     mkdir -p "$dir"
     case $name in
-    archive) cp "$data/calvo.glb" "$dir/" ;;
-    resource) cp "$data"/calvo*.res "$dir/" ;;
+    archive)
+        # A small archive of the members the target asks for (a few nodes of the resource
+        # text, a font, a picture), made with the project's own archive tool; the data set's
+        # whole archive (151 KB) would make every input cost its size.
+        local parts="$work/seeds/archive-parts"
+        rm -rf "$parts"
+        mkdir -p "$parts"
+        awk '/^\*/ { if (++n > 4) exit } { print }' "$data/calvo.res" > "$parts/calvo.res"
+        "$glibtool" create "$dir/small.glb" --stub calvo.res="$parts/calvo.res" \
+            BIG16.SET="$data/big16.set" 02.scp="$data/02.scp" >/dev/null ;;
+    resource)
+        # The resource files cut into texts of four nodes each, and an index past its
+        # 500-node limit.
+        for f in "$data"/*.res; do
+            awk -v out="$dir/$(basename "$f" .res)" \
+                '/^\*/ { if (n++ % 4 == 0) part++ } { print > (out "-" part ".res") }' "$f"
+        done
+        for i in $(seq 1 501); do printf '*n%d\r\n' "$i"; done > "$dir/index-limit.res" ;;
     rle|lzw) for f in "$data"/*.scp "$data"/*.scl "$here"/tests/data/fixtures/*.Z; do
                  if [ -f "$f" ]; then cp "$f" "$dir/"; fi; done ;;
     screen_picture) for f in "$data"/*.scp "$data"/*.scl; do
@@ -52,12 +69,30 @@ seed() {
     esac
 }
 
+# The longest input each target is given: room for every limit its reader has while
+# inputs stay cheap. An archive of several members and its directory; the resource
+# index's 500 nodes (about 3 KB of short node lines); a raw full screen (16,000 bytes)
+# and the largest LZW fixture (20 KB); cell pictures past the two screens the effects
+# are shown for; a font of 256 glyphs; the workbook record (671 bytes); the longest text
+# of the data set (8.7 KB).
+max_len() {
+    case $1 in
+    archive) echo 16384 ;;
+    resource) echo 8192 ;;
+    rle|lzw|screen_picture) echo 32768 ;;
+    cell_picture) echo 16384 ;;
+    font) echo 8192 ;;
+    workbook) echo 2048 ;;
+    dot_commands) echo 9216 ;;
+    esac
+}
+
 # Runs one target; its line of the table goes to $work/$t.result.
 run_target() {
     local t=$1 corpus="$work/corpus/$1" findings="$work/findings/$1" log="$work/$1.log" rc runs speed found
     mkdir -p "$corpus" "$findings"
     set +e
-    $2 "$work/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=60 \
+    $2 "$work/fuzz_$t" -max_total_time="$seconds" -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=60 \
         -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$work/seeds/$t" >"$log" 2>&1
     rc=$?
     set -e

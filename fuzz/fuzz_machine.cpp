@@ -19,10 +19,8 @@
 #include "workbook/record.h"
 #include "workbook/workbook_file.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <unistd.h>
+#include <iterator>
+#include <memory>
 
 namespace fuzz {
 
@@ -30,41 +28,20 @@ namespace {
 
 FuzzHost host;
 
-// In memory where the host has a memory file system, so that writing each input and
-// reading it back costs no disk.
-std::filesystem::path make_drive() {
-    for (const char* base : {"/dev/shm", "/tmp"}) {
-        std::string pattern = std::string(base) + "/nestplan-fuzz-XXXXXX";
-        if (const char* made = ::mkdtemp(pattern.data())) return made;
-    }
-    std::perror("nestplan fuzz: no scratch directory for drive C");
-    std::abort();
-}
-
-// Made at the first use and taken away with what is in it when the process ends.
-struct Drive {
-    std::filesystem::path dir = make_drive();
-    ~Drive() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
+// Drive C: files in memory, so that handing each input to the machine costs a copy,
+// not a file written and read back through the host.
+const std::shared_ptr<pc::MemoryFiles> drive = std::make_shared<pc::MemoryFiles>();
 
 } // namespace
 
-const std::filesystem::path& drive_c() {
-    static const Drive drive;
-    return drive.dir;
-}
-
 void fresh_run(const char* name, const uint8_t* bytes, std::size_t size) {
-    {
-        std::ofstream out(drive_c() / name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-    }
+    // What the last input wrote goes; the input's own file keeps its buffer.
+    for (auto it = drive->files.begin(); it != drive->files.end();)
+        it = it->first == name ? std::next(it) : drive->files.erase(it);
+    drive->put(name, bytes, size);
     host = FuzzHost{};
     pc::Config config;
-    config.drives = {{'C', drive_c().string()}};
+    config.drives = {{'C', drive}};
     config.current_drive = 'C';
     config.beam_per_read = true;
     pc::machine_attach_host(&host);

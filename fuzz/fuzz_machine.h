@@ -1,4 +1,4 @@
-// What every fuzz target stands on: a machine whose drive C is a scratch directory, a
+// What every fuzz target stands on: a machine whose drive C holds its files in memory, a
 // host that answers every wait for a key with Space (and ends a run that keeps asking),
 // and the program's states put back to their start before each input.
 #pragma once
@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -34,9 +33,6 @@ public:
     void console_out(std::string_view) override {}
     int idles = 0;
 };
-
-// The scratch directory that is drive C (made once, for the process, and removed at its end).
-const std::filesystem::path& drive_c();
 
 // A fresh machine and fresh program states, with `bytes` as the file NAME of drive C.
 void fresh_run(const char* name, const uint8_t* bytes, std::size_t size);

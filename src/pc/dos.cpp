@@ -8,6 +8,7 @@
 #include "pc/machine.h"
 #include "pc/printer.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -21,12 +22,18 @@ namespace {
 
 // The largest file a DOS 5 volume holds; a write past it is a full disk.
 constexpr uint32_t max_file_size = 0x7FFFFFFF;
+// A drive in memory holds files of up to 16 MB: a write or an extension past that is a
+// full disk, so that a seek far out and a write cost no more than the disk would hold.
+constexpr uint32_t max_memory_file_size = 16u << 20;
+
+using Bytes = std::shared_ptr<std::vector<uint8_t>>;
 
 enum class Kind { console, aux, nul, printer, disk };
 
 struct OpenFile {
     Kind kind = Kind::nul;
     std::FILE* file = nullptr;   // unbuffered; every transfer seeks to `position` first
+    Bytes bytes;                 // a file of a drive in memory (then no `file`)
     fs::path host;               // canonical host file
     uint8_t drive = 0;
     uint8_t access = read_write;
@@ -114,12 +121,20 @@ struct Located {
     DosPath path;
     fs::path dir;
     std::optional<HostEntry> entry;
+    MemoryFiles* memory = nullptr;   // the path is on a drive in memory
+    Bytes bytes;                     // there, the file it names
 };
 
 uint16_t locate(const char* dos_path, Located& out, bool writing) {
     if (uint16_t e = parse_path(dos_path, PathKind::file, out.path)) return e;
     if (out.path.device != Device::none) return ok;
     if (uint16_t e = wait_drive_ready(out.path.drive, writing)) return e;
+    if ((out.memory = drive_memory(out.path.drive))) {   // the root alone
+        if (!out.path.dirs.empty()) return path_not_found;
+        const auto it = out.memory->files.find(out.path.name);
+        if (it != out.memory->files.end()) out.bytes = it->second;
+        return ok;
+    }
     auto dir = resolve_dir(out.path.drive, out.path.dirs);
     if (!dir) return path_not_found;
     out.dir = *dir;
@@ -133,6 +148,16 @@ uint16_t install(std::FILE* f, const fs::path& host, uint8_t drive, uint8_t acce
     auto file = std::make_shared<OpenFile>(Kind::disk);
     file->file = f;
     file->host = host;
+    file->drive = drive;
+    file->access = access;
+    files.handle[h] = std::move(file);
+    handle = h;
+    return ok;
+}
+
+uint16_t install_memory(Bytes bytes, uint8_t drive, uint8_t access, uint16_t h, uint16_t& handle) {
+    auto file = std::make_shared<OpenFile>(Kind::disk);
+    file->bytes = std::move(bytes);
     file->drive = drive;
     file->access = access;
     files.handle[h] = std::move(file);
@@ -174,6 +199,19 @@ uint16_t write_disk(OpenFile& f, const uint8_t* bytes, uint16_t count, uint16_t&
     if (ignored) {
         f.position += count;
         done = count;
+        return ok;
+    }
+    if (f.bytes) {
+        if (count == 0) {   // truncates or extends the file to the position
+            if (f.position <= max_memory_file_size) f.bytes->resize(f.position);
+            return ok;
+        }
+        if (f.position >= max_memory_file_size) return ok;   // the disk is full
+        const std::size_t n = std::min<std::size_t>(count, max_memory_file_size - f.position);
+        if (f.bytes->size() < f.position + n) f.bytes->resize(f.position + n);
+        std::copy(bytes, bytes + n, f.bytes->begin() + f.position);
+        f.position += static_cast<uint32_t>(n);
+        done = static_cast<uint16_t>(n);
         return ok;
     }
     if (count == 0) {   // truncates or extends the file to the position
@@ -227,6 +265,16 @@ uint16_t create(const char* path, uint8_t attributes, uint16_t& handle) {
     if (uint16_t e = locate(path, at, true)) return e;
     if (at.path.name.empty() || (attributes & (attr_directory | attr_volume))) return access_denied;
     bool ignored = false;
+    if (at.memory) {
+        if (uint16_t e = write_guard(at.path.drive, ax_area_directory, false, ignored)) return e;
+        if (at.bytes) {
+            at.bytes->clear();
+        } else {
+            at.bytes = std::make_shared<std::vector<uint8_t>>();
+            at.memory->files[at.path.name] = at.bytes;
+        }
+        return install_memory(at.bytes, at.path.drive, read_write, h, handle);
+    }
     if (at.entry) {
         if (at.entry->directory || host_read_only(at.entry->target)) return access_denied;
         if (uint16_t e = write_guard(at.path.drive, ax_area_directory, false, ignored)) return e;
@@ -260,6 +308,7 @@ uint16_t open(const char* path, uint8_t mode, uint16_t& handle) {
     if (!free_handle(h)) return too_many_open_files;
     if (uint16_t e = locate(path, at, false)) return e;
     if (at.path.name.empty()) return access_denied;   // the directory itself
+    if (at.bytes) return install_memory(at.bytes, at.path.drive, access, h, handle);
     if (!at.entry) {
         // The data directory behind the start directory serves reads only.
         const auto data = access == read_only ? fallback_find(at.path.drive, at.path.dirs, at.path.name)
@@ -302,6 +351,14 @@ uint16_t read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) {
     if (f->kind != Kind::disk) return ok;   // the console has no input here; devices give nothing
     if (f->access == write_only) return access_denied;
     if (count == 0 || f->position >= max_file_size) return ok;   // past the end: nothing
+    if (f->bytes) {
+        if (f->position >= f->bytes->size()) return ok;
+        const std::size_t n = std::min<std::size_t>(count, f->bytes->size() - f->position);
+        std::copy_n(f->bytes->begin() + f->position, n, static_cast<uint8_t*>(buffer));
+        f->position += static_cast<uint32_t>(n);
+        done = static_cast<uint16_t>(n);
+        return ok;
+    }
     if (std::fseek(f->file, static_cast<long>(f->position), SEEK_SET) != 0) return ok;
     const std::size_t n = std::fread(buffer, 1, count, f->file);
     std::clearerr(f->file);
@@ -344,7 +401,9 @@ uint16_t seek(uint16_t handle, int32_t offset, uint8_t whence, uint32_t& positio
     }
     int64_t base = 0;
     if (whence == from_current) base = f->position;
-    if (whence == from_end) {
+    if (whence == from_end && f->bytes) {
+        base = static_cast<int64_t>(f->bytes->size());
+    } else if (whence == from_end) {
         std::error_code ec;
         const auto size = fs::file_size(f->host, ec);
         if (!ec) base = static_cast<int64_t>(size);
@@ -363,6 +422,13 @@ uint16_t remove(const char* path) {
     Located at;
     if (uint16_t e = locate(path, at, false)) return e;
     if (at.path.device != Device::none || at.path.name.empty()) return access_denied;
+    if (at.memory) {
+        if (!at.bytes) return file_not_found;
+        bool ignored = false;
+        if (uint16_t e = write_guard(at.path.drive, ax_area_directory, true, ignored)) return e;
+        if (!ignored) at.memory->files.erase(at.path.name);
+        return ok;
+    }
     if (!at.entry) return file_not_found;
     if (at.entry->directory || host_read_only(at.entry->target)) return access_denied;
     bool ignored = false;
@@ -383,6 +449,17 @@ uint16_t rename(const char* from, const char* to) {
     if (source.path.drive != target.path.drive) return not_same_device;
     if (uint16_t e = locate(from, source, false)) return e;
     if (source.path.name.empty()) return path_not_found;
+    if (source.memory) {
+        if (!source.bytes) return file_not_found;
+        if (uint16_t e = locate(to, target, false)) return e;
+        if (target.path.name.empty() || target.bytes) return access_denied;
+        bool ignored = false;
+        if (uint16_t e = write_guard(source.path.drive, ax_area_directory, true, ignored)) return e;
+        if (ignored) return ok;
+        source.memory->files.erase(source.path.name);
+        source.memory->files[target.path.name] = source.bytes;
+        return ok;
+    }
     if (!source.entry) return file_not_found;
     if (source.entry->directory) return access_denied;
     if (uint16_t e = locate(to, target, false)) return e;
@@ -411,6 +488,11 @@ uint16_t get_attributes(const char* path, uint8_t& attributes) {
     if (at.path.name.empty()) {   // a directory named by "." or "..": the root has no entry
         if (at.path.dirs.empty()) return path_not_found;
         attributes = attr_directory;
+        return ok;
+    }
+    if (at.memory) {
+        if (!at.bytes) return file_not_found;
+        attributes = attr_archive;
         return ok;
     }
     if (!at.entry) {
@@ -462,7 +544,7 @@ uint16_t change_directory(const char* path) {
     DosPath p;
     if (uint16_t e = parse_path(path, PathKind::directory, p)) return e;
     if (uint16_t e = wait_drive_ready(p.drive, false)) return e;
-    if (!resolve_dir(p.drive, p.dirs)) return path_not_found;
+    if (drive_memory(p.drive) ? !p.dirs.empty() : !resolve_dir(p.drive, p.dirs)) return path_not_found;
     drive_set_cwd(p.drive, p.dirs);
     return ok;
 }

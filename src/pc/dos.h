@@ -5,7 +5,9 @@
 // Ctrl-Break goes to the break handler.
 //
 // Drives: machine_config().drives, or, when that is empty, C: showing the host's current
-// directory at the time of the reset. A drive whose host directory is missing is there
+// directory at the time of the reset. A drive may hold its files in memory instead
+// (DriveMount::memory): one root directory of plain files, always ready, answering
+// every call as a host drive does. A drive whose host directory is missing is there
 // but not ready (a drive without its diskette). A file operation on a drive that is not
 // ready, or on a letter with nothing mounted, raises "not ready" through the
 // critical-error handler; changing to, or asking the directory of, a letter with nothing

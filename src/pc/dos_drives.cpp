@@ -19,6 +19,7 @@ struct Drive {
     bool read_only = false;          // mounted read-only: every write is refused
     bool write_protect = false;      // injected fault, may be lifted at any time
     std::vector<std::string> cwd;    // current directory, DOS names from the root
+    std::shared_ptr<MemoryFiles> memory;   // a drive in memory: its files, not `dir`
 };
 
 struct Drives {
@@ -74,15 +75,20 @@ std::vector<Candidate> visible(const fs::path& dir) {
 
 DriveState drive_state(uint8_t drive) {
     if (drive >= drive_count || !drives.drive[drive].mounted) return DriveState::absent;
+    if (drives.drive[drive].memory) return DriveState::ready;
     std::error_code ec;
     return fs::is_directory(drives.drive[drive].dir, ec) ? DriveState::ready : DriveState::not_ready;
 }
 
 fs::path drive_root(uint8_t drive) {
-    if (drive_state(drive) != DriveState::ready) return {};
+    if (drive_state(drive) != DriveState::ready || drives.drive[drive].memory) return {};
     std::error_code ec;
     fs::path root = fs::canonical(drives.drive[drive].dir, ec);
     return ec ? fs::path{} : root;
+}
+
+MemoryFiles* drive_memory(uint8_t drive) {
+    return drive < drive_count ? drives.drive[drive].memory.get() : nullptr;
 }
 
 bool drive_write_protected(uint8_t drive) {
@@ -249,6 +255,7 @@ void drives_reset() {
         d.dir = fs::absolute(mount.dir, ec);
         if (ec) d.dir = mount.dir;
         d.read_only = mount.read_only;
+        d.memory = mount.memory;
     }
     for (char c : config.faults.write_protect) {
         const char letter = upper(c);

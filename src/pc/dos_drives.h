@@ -3,6 +3,7 @@
 // host paths that never leave the directory a drive shows.
 #pragma once
 #include "pc/dos_names.h"
+#include "pc/machine.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,8 +21,10 @@ constexpr std::size_t max_directory_chars = 63;
 // (a drive without its diskette); ready: the host directory is there.
 enum class DriveState { absent, not_ready, ready };
 
-DriveState drive_state(uint8_t drive);             // 0 = A
+DriveState drive_state(uint8_t drive);             // 0 = A; a drive in memory is always ready
 std::filesystem::path drive_root(uint8_t drive);   // canonical host directory; empty unless ready
+                                                   // (and for a drive in memory)
+MemoryFiles* drive_memory(uint8_t drive);          // the files of a drive in memory; nullptr for others
 bool drive_write_protected(uint8_t drive);         // a read-only mount or an injected fault
 bool drive_read_only_mount(uint8_t drive);
 void drive_set_write_protect(uint8_t drive, bool on);

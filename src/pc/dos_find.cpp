@@ -142,6 +142,22 @@ std::vector<Match> collect(uint8_t drive, const fs::path& dir, bool root, const 
     return out;
 }
 
+// The files of a drive in memory: all in the root, plain files dated 1 January 1980.
+std::vector<Match> collect_memory(const MemoryFiles& memory, const Template& pattern, uint8_t attributes) {
+    std::vector<Match> out;
+    if (attributes == attr_volume) return out;
+    for (const auto& [name, bytes] : memory.files) {
+        if (!template_matches(pattern, name_template(name))) continue;
+        Match m;
+        m.name = name;
+        m.attributes = attr_archive;
+        m.date = (1 << 5) | 1;
+        m.size = static_cast<uint32_t>(bytes->size());
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
 } // namespace
 
 uint16_t find_first(const char* pattern, uint8_t attributes, FindData& dta) {
@@ -154,8 +170,9 @@ uint16_t find_first(const char* pattern, uint8_t attributes, FindData& dta) {
     if (parsed != ok) return parsed;
     if (drive_state(p.drive) == DriveState::absent) return invalid_drive;
     if (uint16_t e = wait_drive_ready(p.drive, false)) return e;
-    auto dir = resolve_dir(p.drive, p.dirs);
-    if (!dir) return path_not_found;
+    const MemoryFiles* memory = drive_memory(p.drive);
+    auto dir = memory ? std::optional<fs::path>(fs::path{}) : resolve_dir(p.drive, p.dirs);
+    if (!dir || (memory && !p.dirs.empty())) return path_not_found;
     const Template t = (p.name == "." || p.name == "..") ? dot_template(p.name) : name_template(p.name);
 
     std::memset(&dta, 0, sizeof dta);
@@ -163,7 +180,8 @@ uint16_t find_first(const char* pattern, uint8_t attributes, FindData& dta) {
     std::memcpy(dta.reserved + at_template, t.data(), t.size());
     dta.reserved[at_attributes] = attributes;
 
-    std::vector<Match> matches = collect(p.drive, *dir, p.dirs.empty(), t, attributes);
+    std::vector<Match> matches =
+        memory ? collect_memory(*memory, t, attributes) : collect(p.drive, *dir, p.dirs.empty(), t, attributes);
     if (matches.empty()) return no_more_files;
 
     const std::size_t slot = finds.next_slot;

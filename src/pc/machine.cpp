@@ -21,6 +21,18 @@ struct Machine {
 Machine machine;
 } // namespace
 
+void MemoryFiles::put(const std::string& name, const void* bytes, std::size_t size) {
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    auto& file = files[name];
+    if (!file) file = std::make_shared<std::vector<uint8_t>>();
+    file->assign(b, b + size);
+}
+
+const std::vector<uint8_t>* MemoryFiles::get(const std::string& name) const {
+    const auto it = files.find(name);
+    return it == files.end() ? nullptr : it->second.get();
+}
+
 void machine_exit(int status) { throw Exit{status}; }
 
 void machine_reset(const Config& config) {

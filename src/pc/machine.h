@@ -1,6 +1,8 @@
 // The stand-in PC: configuration, start, the attached host and the way out.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,10 +13,27 @@ namespace pc {
 
 enum class Adapter { vga, mcga, ega, ega_mono, cga, mda, hercules };
 
+// The files of a drive kept in memory instead of a host directory: one directory (the
+// root), each file under its upper-case 8.3 name. The drive writes into it, so whoever
+// mounts it sees what the program saved. A file keeps its bytes while a handle has it
+// open, as a host file does after it is deleted.
+struct MemoryFiles {
+    std::map<std::string, std::shared_ptr<std::vector<uint8_t>>> files;
+
+    void put(const std::string& name, const void* bytes, std::size_t size);
+    const std::vector<uint8_t>* get(const std::string& name) const;   // nullptr: no such file
+};
+
 struct DriveMount {
-    char letter;        // 'A'..'Z'
+    char letter = 'C';  // 'A'..'Z'
     std::string dir;    // host directory that the drive shows
     bool read_only = false;
+    std::shared_ptr<MemoryFiles> memory;   // set: the drive shows these files, not `dir`
+
+    DriveMount() = default;
+    DriveMount(char l, std::string d, bool ro = false) : letter(l), dir(std::move(d)), read_only(ro) {}
+    DriveMount(char l, std::shared_ptr<MemoryFiles> files, bool ro = false)
+        : letter(l), read_only(ro), memory(std::move(files)) {}
 };
 
 struct PrinterConfig {

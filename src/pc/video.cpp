@@ -5,8 +5,10 @@
 
 namespace pc {
 
+VideoDevice video_device_state;
+
 namespace {
-VideoDevice device;
+VideoDevice& device = video_device_state;
 
 constexpr uint32_t text_base = 0xB8000, text_size = 0x8000;
 constexpr uint32_t graphics_base = 0xA0000, graphics_size = 0x10000;
@@ -25,14 +27,6 @@ uint8_t* screen_byte(uint16_t segment, uint16_t offset) {
 }
 } // namespace
 
-VideoDevice& video_device() { return device; }
-
-bool adapter_is_mono(Adapter a) {
-    return a == Adapter::mda || a == Adapter::hercules || a == Adapter::ega_mono;
-}
-bool adapter_has_attr(Adapter a) {
-    return a == Adapter::ega || a == Adapter::ega_mono || a == Adapter::vga;
-}
 bool adapter_has_dac(Adapter a) { return a == Adapter::vga || a == Adapter::mcga; }
 bool adapter_has_cga_regs(Adapter a) { return a == Adapter::cga || a == Adapter::mcga; }
 uint16_t crtc_base(Adapter a) { return adapter_is_mono(a) ? 0x3B4 : 0x3D4; }
@@ -87,7 +81,8 @@ void video_reset() {
     const auto font = device.font;
     const bool font_set = device.font_set;
     const uint64_t changes = device.changes;
-    device = VideoDevice{};
+    static const VideoDevice power_on{};   // copied, not built anew on the stack each reset
+    device = power_on;
     device.font = font;
     device.font_set = font_set;
     device.changes = changes + 1;

@@ -24,6 +24,8 @@ bool video_owns_segment(uint16_t segment);
 void video_int10(Regs& r);
 bool video_owns_port(uint16_t port);   // depends on the adapter (3Bxh only with a monochrome card)
 uint8_t video_port_in(uint16_t port);
+// A read of the status port (3DAh, 3BAh) when the adapter has it; -1 when it does not.
+int video_status_in(uint16_t port);
 void video_port_out(uint16_t port, uint8_t value);
 
 // The text console font: 256 glyphs of 16 rows, code page 437 order. Hosts load it.

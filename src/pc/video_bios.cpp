@@ -7,6 +7,7 @@
 #include "pc/video_tables.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 
 namespace pc {
@@ -95,10 +96,12 @@ void load_mode_dac(int mode) {
 void clear_memory(const ModeInfo& m) {
     auto& d = video_device();
     if (m.text) {
-        for (std::size_t i = 0; i < d.text_mem.size(); i += 2) {
-            d.text_mem[i] = 0x20;
-            d.text_mem[i + 1] = 0x07;
-        }
+        // Blank cells: the first one, then the filled part copied over the rest, doubling
+        // (a handful of block moves instead of a store for every byte).
+        d.text_mem[0] = 0x20;
+        d.text_mem[1] = 0x07;
+        for (std::size_t n = 2; n < d.text_mem.size(); n *= 2)
+            std::memcpy(&d.text_mem[n], &d.text_mem[0], std::min(n, d.text_mem.size() - n));
     } else if (m.mode == 4 || m.mode == 5) {
         d.text_mem.fill(0);
     } else {

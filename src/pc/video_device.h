@@ -53,11 +53,17 @@ struct VideoDevice {
     uint64_t changes = 0;
 };
 
-VideoDevice& video_device();
+// The one adapter (inline: the status port is read once or twice for every cell written).
+extern VideoDevice video_device_state;
+inline VideoDevice& video_device() { return video_device_state; }
 
 // Adapter families.
-bool adapter_is_mono(Adapter a);       // MDA, Hercules, EGA on a monochrome display
-bool adapter_has_attr(Adapter a);      // EGA and VGA attribute controller
+inline bool adapter_is_mono(Adapter a) {   // MDA, Hercules, EGA on a monochrome display
+    return a == Adapter::mda || a == Adapter::hercules || a == Adapter::ega_mono;
+}
+inline bool adapter_has_attr(Adapter a) {  // EGA and VGA attribute controller
+    return a == Adapter::ega || a == Adapter::ega_mono || a == Adapter::vga;
+}
 bool adapter_has_dac(Adapter a);       // VGA and MCGA
 bool adapter_has_cga_regs(Adapter a);  // CGA and MCGA mode control and colour select
 uint16_t crtc_base(Adapter a);         // 3D4h or 3B4h

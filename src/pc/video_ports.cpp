@@ -159,6 +159,12 @@ bool video_owns_port(uint16_t port) {
     }
 }
 
+int video_status_in(uint16_t port) {
+    const bool mono = adapter_is_mono(video_device().adapter);
+    if (port != (mono ? 0x3BA : 0x3DA)) return -1;
+    return status_read(port);
+}
+
 uint8_t video_port_in(uint16_t port) {
     auto& d = video_device();
     if (port == 0x3DA || port == 0x3BA) return status_read(port);

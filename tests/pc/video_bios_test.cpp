@@ -47,6 +47,9 @@ TEST_F(VideoBios, ModeSetClearsMemoryAndFillsTheDataArea) {
     EXPECT_TRUE(pc::video_text_mode());
     EXPECT_EQ(pc::peekw(0xB800, 0x0000), 0x0720);
     EXPECT_EQ(pc::peekw(0xB800, 0x0F9E), 0x0720);
+    int unblank = 0;   // every page of the 32 KB, to its last cell
+    for (uint32_t off = 0; off < 0x8000; off += 2) unblank += pc::peekw(0xB800, static_cast<uint16_t>(off)) != 0x0720;
+    EXPECT_EQ(unblank, 0);
     EXPECT_EQ(pc::bda_read16(0x4A), 80);
     EXPECT_EQ(pc::bda_read16(0x60), 0x0607);
     EXPECT_EQ(pc::bda_read(0x62), 0);
