@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target for SECONDS each (default 60), seeded from the data set, and
 # reports executions and findings per target. Builds build-fuzz/ with clang first.
-# Seeds come from build/data when the normal build has made it.
+# Seeds come from build/data when the normal build has made it: small ones (a small
+# archive, resource texts of a few nodes), and each target has its longest input
+# (max_len below), so that an input costs what its reader does.
 #   bench/fuzz.sh [SECONDS] [TARGET...]
 # A finding leaves its input in build-fuzz/fuzz/findings/TARGET/ and makes the exit status 1.
 # With FUZZ_CPUS set to a list of processors ("6 7 8"), the targets run side by side, each
